@@ -1,7 +1,7 @@
 // Numbers typed the way a workshop writes them into the number fields of the real editor:
 // the command bar's answer to a step that waits for a number and to one that waits for a
-// point, the number dialog of a command, the room dialog's spin boxes and the rotation
-// dialog's coordinates. Each typed text is read back from the document or from what the
+// point, the number dialog of a command, the room dialog's spin boxes, the rotation
+// dialog's coordinates and the size of an exported picture. Each typed text is read back from the document or from what the
 // dialog hands to its builder, or its refusal is the message the user saw (typedcases.h).
 #include "common/prompts.h"
 #include "editor/app/mainwindow.h"
@@ -11,6 +11,7 @@
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
 #include "editor/dialogs/dialogsregistry.h"
+#include "editor/dialogs/imagedialogs.h"
 #include "editor/dialogs/rotatedialog.h"
 #include "editor/drawing/drawingregistry.h"
 #include "editor/core/interactionmodes.h"
@@ -28,6 +29,7 @@
 
 #include <QBitArray>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +96,7 @@ private slots:
     void inputDialogsShowTheirTitles();
     void roomDialog();
     void rotationDialog();
+    void pictureSizeDialog();
 
 private:
     std::unique_ptr<brvtest::TestEnv> m_env;
@@ -503,6 +506,41 @@ void TestEditorNumberInputs::rotationDialog()
                   handed = QString::number(axis.at(0));
               },
               [&] { return handed; }, words);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+// "Размер изображения по X" of a picture export's size dialog: whole pixels from 1 to 16 384,
+// handed over by OK; a spin box never read an exponent.
+void TestEditorNumberInputs::pictureSizeDialog()
+{
+    const QString R = notNumber(), O = outside(), W = notWhole(), N = nothing();
+    const QVector<Case> cases = fieldCases("16385", "-5", {W, W, W, "=12", O, R, R, N, R, O, O},
+                                           {{"thousands", "3 000", "=3000"}, {"the largest", "16384", "=16384"},
+                                            {"the least", "1", "=1"}, {"none", "0", O}});
+    int handed = 2000;
+    for (const Case &c : cases) {
+        check(QStringLiteral("Размер изображения по X, пикселей"), c,
+              [&](const QString &text) {
+                  GetImageSizes dialog;
+                  dialog.show();
+                  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+                  auto *manual = dialog.findChild<QGroupBox *>(QStringLiteral("manualBox"));
+                  manual->setChecked(true);
+                  dialog.findChild<QGroupBox *>(QStringLiteral("screenBox"))->setChecked(false);
+                  auto *spin = dialog.findChild<QSpinBox *>(QStringLiteral("aImageSizeX"));
+                  QVERIFY(spin);
+                  spin->setValue(handed); // the size handed last, as the field's old value
+                  typeOver(spin, text);
+                  dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                  QCoreApplication::processEvents();
+                  if (dialog.result() == QDialog::Accepted)
+                      handed = dialog.imageWidth;
+                  else if (dialog.isVisible()) // refused: the dialog waits to be mended
+                      dialog.reject();
+              },
+              [&] { return QString::number(handed); });
         if (QTest::currentTestFailed())
             return;
     }
