@@ -14,8 +14,8 @@
 namespace {
 
 // What the number cells of the settings tables take: sizes, scales and counts, none below
-// zero, a fraction from 0 to 1.
-// A real cell has always read the C notation, an exponent among it ("1e3").
+// zero, a fraction from 0 to 1. A real cell has always read the C notation, an exponent among
+// it ("1e3"); a whole one never did.
 brv::NumberRange cellRange(EditorTableDelegate::EditorCell kind)
 {
     switch (kind) {
