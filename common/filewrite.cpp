@@ -262,6 +262,12 @@ QString reasonSentence(const QString &reason)
     return text;
 }
 
+QString withReasonSentence(const QString &message, const QString &reason)
+{
+    const QString sentence = reasonSentence(reason);
+    return sentence.isEmpty() ? message : message + QLatin1Char(' ') + sentence;
+}
+
 FileWrite::FileWrite(const QString &target, Kind kind) : m_target(target), m_kind(kind) {}
 
 FileWrite::~FileWrite()

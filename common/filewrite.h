@@ -130,5 +130,8 @@ QString writeFailureText(int code, const QString &otherwise = QString());
 
 // A reason as the sentence that follows a message: its first letter capital, a full stop.
 QString reasonSentence(const QString &reason);
+// The message whole, as its window has always said it, and the reason's sentence after it
+// (the message alone without one), on one line as a run without windows prints it.
+QString withReasonSentence(const QString &message, const QString &reason);
 
 } // namespace brv

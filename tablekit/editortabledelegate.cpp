@@ -14,16 +14,17 @@
 namespace {
 
 // What the number cells of the settings tables take: sizes, scales and counts, none below
-// zero, a fraction from 0 to 1.
+// zero, a fraction from 0 to 1. A real cell has always read the C notation, an exponent among
+// it ("1e3"); a whole one never did.
 brv::NumberRange cellRange(EditorTableDelegate::EditorCell kind)
 {
     switch (kind) {
     case EditorTableDelegate::EditorInteger:
         return brv::NumberRange::whole(0, 999999999).orEmpty();
     case EditorTableDelegate::EditorFraction:
-        return brv::NumberRange::real(0, 1, brv::kAnyDecimals).orEmpty();
+        return brv::NumberRange::real(0, 1, brv::kAnyDecimals).orEmpty().withExponent();
     default:
-        return brv::NumberRange::real(0, brv::kMostTypedValue, brv::kAnyDecimals).orEmpty();
+        return brv::NumberRange::real(0, brv::kMostTypedValue, brv::kAnyDecimals).orEmpty().withExponent();
     }
 }
 

@@ -197,6 +197,8 @@ WholeNumberBox::WholeNumberBox(const QString &field, int minimum, int maximum, Q
     setField(field, minimum, maximum);
 }
 
+WholeNumberBox::WholeNumberBox(QWidget *parent) : WholeNumberBox(QString(), 0, 99, parent) {}
+
 WholeNumberBox::WholeNumberBox(const QString &field, const NumberRange &range, QWidget *parent) : TypedSpinBox(parent)
 {
     setField(field, int(std::ceil(range.minimum)), int(std::floor(range.maximum)));

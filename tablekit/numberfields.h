@@ -108,6 +108,8 @@ class WholeNumberBox : public detail::TypedSpinBox<QSpinBox, int>
     Q_OBJECT
 public:
     WholeNumberBox(const QString &field, int minimum, int maximum, QWidget *parent = nullptr);
+    // A box of a Designer form (made by its generated code), named and bounded by setField.
+    explicit WholeNumberBox(QWidget *parent = nullptr);
     // The whole numbers within the range (its bounds rounded inwards); a refusal by a cap of
     // the range says so, as the range's own refusal does.
     WholeNumberBox(const QString &field, const NumberRange &range, QWidget *parent = nullptr);

@@ -328,9 +328,12 @@ void UniversalDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
             const EditorKind kind = kindOf(index);
             QString stored;
-            // A number cell may be cleared.
-            if (storedCellNumber(editor, index, edit->text(), rangeOf(index, kindRange(kind)).orEmpty(),
-                                 kind == EditorKind::Integer ? 0 : -1, &stored))
+            // A number cell may be cleared. A real one has always read the C notation, an
+            // exponent among it ("1e3"); a whole one never did.
+            brv::NumberRange range = rangeOf(index, kindRange(kind)).orEmpty();
+            if (kind == EditorKind::Real)
+                range = range.withExponent();
+            if (storedCellNumber(editor, index, edit->text(), range, kind == EditorKind::Integer ? 0 : -1, &stored))
                 model->setData(index, stored, Qt::EditRole);
         }
         return;

@@ -314,17 +314,19 @@ void FirminfoWidget::selectLogo()
     dialog.setFileMode(QFileDialog::ExistingFile);
     const QString file = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     if (!file.isEmpty()) {
-        // A pipe or a device chosen in the dialog would hold the reading for ever.
+        // A file that cannot be read is said in the form's words, the reason after them; a pipe
+        // or a device chosen in the dialog would hold the reading for ever.
+        const QString unread = QStringLiteral("Не смогли прочитать файл:\n%1.").arg(file);
         const QString kind = brv::regularFileProblem(file);
         if (!kind.isEmpty()) {
-            QMessageBox::warning(this, QStringLiteral("Ошибка"), brv::pictureRefusal(file, kind), QMessageBox::Ok);
+            QMessageBox::warning(this, QStringLiteral("Ошибка"), unread + QLatin1Char('\n') + brv::reasonSentence(kind),
+                                 QMessageBox::Ok);
             return;
         }
         QFile input(file);
         const QByteArray bytes = brv::openForReading(input, brv::kMaxPictureFileBytes) ? input.readAll() : QByteArray();
         if (bytes.isEmpty()) {
-            QMessageBox::warning(this, QStringLiteral("Ошибка"), QStringLiteral("Не смогли прочитать файл:\n%1.").arg(file),
-                                 QMessageBox::Ok);
+            QMessageBox::warning(this, QStringLiteral("Ошибка"), unread, QMessageBox::Ok);
             return;
         }
         // The logo is printed on every document: a file that is no readable picture is

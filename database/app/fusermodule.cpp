@@ -86,12 +86,12 @@ void FUserModule::closeEvent(QCloseEvent *event)
         // A failed or cancelled save has written nothing: the edits stay, and so does the
         // running program's module, which is still the stored one.
         brv::RowSave save;
+        save.failure = QStringLiteral("Не смогли записать пользовательские макросы.");
         save.rows << m_stored.change({{QStringLiteral("MacroData"), bytes}},
                                      {{QStringLiteral("MacroData"), QStringLiteral("Текст модуля")}},
                                      QStringLiteral("Пользовательский модуль"));
         if (!m_stored.isThere()) {
-            brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"), QStringLiteral("Не смогли записать пользовательские макросы."),
-                      this);
+            brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"), save.failure, this);
             event->ignore();
             return;
         }

@@ -40,6 +40,12 @@ QString missingDatabaseText()
     return QStringLiteral("т.к. в этом архиве отсутствует файл\nбазы данных ExpImp.db");
 }
 
+// An archive whose database cannot be read as one.
+QString brokenDatabaseText()
+{
+    return QStringLiteral("Не удалось загрузить проекты\n\nБитая база данных в архиве.");
+}
+
 QString archiveProblem(const ZipArchiveReader &archive)
 {
     switch (archive.status()) {
@@ -317,8 +323,12 @@ ArchiveLoad loadOrdersArchive(const QString &path)
     QString problem = archiveDatabaseProblem(database);
     if (problem.isEmpty())
         problem = attachableDatabase(database);
-    if (!problem.isEmpty())
-        return refuse(QStringLiteral("Битая база данных в архиве.\nПричина: %1.").arg(problem));
+    // A broken database is said in the words the import has always said it in, the reason
+    // after them.
+    if (!problem.isEmpty()) {
+        load.refusal = QStringLiteral("%1\nПричина: %2.").arg(brokenDatabaseText(), problem);
+        return load;
+    }
 
     attachDatabase(main, database); // a failure is said there, and the reading below fails
     Attachment attachment{main, database};
@@ -328,7 +338,7 @@ ArchiveLoad loadOrdersArchive(const QString &path)
     {
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("SELECT CustomID, CustNum FROM ExpImp.Customers;"))) {
-            load.refusal = QStringLiteral("Не удалось загрузить проекты\n\nБитая база данных в архиве.");
+            load.refusal = brokenDatabaseText();
             return load;
         }
         while (query.next()) {

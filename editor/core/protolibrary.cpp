@@ -1,5 +1,6 @@
 #include "editor/core/protolibrary.h"
 
+#include "common/filewrite.h"
 #include "common/prompts.h"
 #include "common/sqlitecheck.h"
 #include "common/storednumber.h"
@@ -50,8 +51,8 @@ bool loadPrototypeLibrary(const QString &libraryFile)
     QSqlDatabase db = QSqlDatabase::database(connectionName(ConnectionKinds::Proto), false);
     if (!problem.isEmpty() || (db.setDatabaseName(libraryFile), !db.open())) {
         brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
-                  QStringLiteral("Ошибка при подключении к базе данных %1%2.\nНе смогли загрузить библиотеку прототипов.")
-                      .arg(libraryFile, problem.isEmpty() ? QString() : QStringLiteral(": ") + problem));
+                  brv::withReasonSentence(QStringLiteral("Ошибка при подключении к базе данных %1.").arg(libraryFile), problem)
+                      + QStringLiteral("\nНе смогли загрузить библиотеку прототипов."));
         return false;
     }
     QSqlQuery query(db);

@@ -1,5 +1,6 @@
 #include "editor/core/settingsstore.h"
 
+#include "common/filewrite.h"
 #include "common/prompts.h"
 #include "database/data/rowsave.h"
 
@@ -45,7 +46,7 @@ bool openDatabase(const ConnectionKind &kind, const QString &file, QSqlDatabase 
     if (problem.isEmpty())
         problem = brv::hotJournalProblem(file);
     if (!problem.isEmpty()) {
-        warn(QStringLiteral("Ошибка при подключении к базе данных %1: %2.").arg(file, problem));
+        warn(brv::withReasonSentence(QStringLiteral("Ошибка при подключении к базе данных %1.").arg(file), problem));
         return false;
     }
     db = QSqlDatabase::database(connectionName(kind), false);

@@ -1,5 +1,6 @@
 #include "editor/core/tempconstants.h"
 #include "common/fileopen.h"
+#include "common/filewrite.h"
 
 #include "common/prompts.h"
 
@@ -15,8 +16,7 @@ bool loadTempConstants(const QString &file, const int &varSetId, QHash<QString, 
     const QString problem = brv::readFileProblem(file, brv::kMaxDocumentFileBytes);
     if (!problem.isEmpty() || (db.setDatabaseName(file), !db.open())) {
         brv::tell(brv::PromptKind::Warning, QStringLiteral("Ошибка"),
-                  QStringLiteral("Ошибка при подключении к базе данных %1%2.")
-                      .arg(file, problem.isEmpty() ? QString() : QStringLiteral(": ") + problem));
+                  brv::withReasonSentence(QStringLiteral("Ошибка при подключении к базе данных %1.").arg(file), problem));
         return false;
     }
     QHash<QString, QVariant> read;

@@ -3,6 +3,7 @@
 #include "common/picturefile.h"
 
 #include "editor/dialogs/rotatedialog.h"
+#include "tablekit/numberfields.h"
 #include "ui_FAddImage.h"
 #include "ui_FImageSize.h"
 
@@ -25,6 +26,9 @@ AppendImage::AppendImage(const QString &imageFile)
     : QDialog(nullptr), ui(new Ui::FAddImage), m_file(imageFile)
 {
     ui->setupUi(this);
+    // The sizes are typed numbers like any other: said when refused, never a key dropped.
+    ui->aImageSizeX->setField(QStringLiteral("Размер изображения по X, мм"), 1, 16384);
+    ui->aImageSizeY->setField(QStringLiteral("Размер изображения по Y, мм"), 1, 16384);
     const QPixmap picture = QPixmap::fromImage(brv::readPicture(imageFile, &m_problem));
     m_loaded = !picture.isNull() && picture.width() > 0 && picture.height() > 0;
     sizeX = picture.width();
@@ -96,18 +100,24 @@ void AppendImage::on_aspectRatio_clicked(bool checked)
 
 void AppendImage::on_Bottom_clicked()
 {
+    if (!brv::commitTypedNumbers(this))
+        return;
     plane = 1;
     done(1);
 }
 
 void AppendImage::on_Front_clicked()
 {
+    if (!brv::commitTypedNumbers(this))
+        return;
     plane = 2;
     done(1);
 }
 
 void AppendImage::on_Left_clicked()
 {
+    if (!brv::commitTypedNumbers(this))
+        return;
     plane = 3;
     done(1);
 }
@@ -118,6 +128,9 @@ GetImageSizes::GetImageSizes()
     : QDialog(nullptr), ui(new Ui::FImageSize)
 {
     ui->setupUi(this);
+    ui->aImageSizeX->setField(QStringLiteral("Размер изображения по X, пикселей"), 1, 16384);
+    ui->aImageSizeY->setField(QStringLiteral("Размер изображения по Y, пикселей"), 1, 16384);
+    ui->qualityBox->setField(QStringLiteral("Качество изображения"), -1, 100);
     connect(ui->aImageSizes, QOverload<int>::of(&QComboBox::activated), this, &GetImageSizes::changeImageSize);
     connect(ui->screenBox, &QGroupBox::clicked, this, &GetImageSizes::enableScreenBox);
     connect(ui->manualBox, &QGroupBox::clicked, this, &GetImageSizes::enableManualBox);
@@ -158,6 +171,9 @@ void GetImageSizes::enableManualBox(const bool &checked)
 
 void GetImageSizes::accept()
 {
+    // A number still being typed is taken first; a refused one keeps the dialog open.
+    if (!brv::commitTypedNumbers(this))
+        return;
     screenSize = ui->screenBox->isChecked();
     directCapture = ui->x1->isChecked();
     imageWidth = ui->aImageSizeX->value();

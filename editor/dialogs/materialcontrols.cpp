@@ -31,8 +31,9 @@ QString formatted(double value)
     return QString::number(value, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-// What a scale or a repeat of a texture takes.
-const brv::NumberRange kCoefficient = brv::NumberRange::real(0, 1000000, brv::kAnyDecimals);
+// What a scale or a repeat of a texture takes, read as the field has always read it (and as
+// it shows a value of six digits and more): an exponent among it ("1e-3", "1e+06").
+const brv::NumberRange kCoefficient = brv::NumberRange::real(0, 1000000, brv::kAnyDecimals).withExponent();
 
 QLineEdit *coefficientField(QWidget *owner, const char *name, const QString &field)
 {

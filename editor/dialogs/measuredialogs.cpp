@@ -265,11 +265,11 @@ void BasicPropDialog::ChangeExponent()
     m_exponent = !m_exponent;
     // The texts shown are re-formatted, so the chosen unit (and anything typed) stays.
     // A value shown reads back as it was written (exponent included); one typed over it as a
-    // person writes numbers.
+    // person writes numbers, an exponent among them as the field has always read one.
     for (QLineEdit *edit : m_edits) {
         bool shown = false;
         double value = QLocale::c().toDouble(edit->text().trimmed(), &shown);
-        if (!shown && !brv::parseTypedNumber(edit->text(), &value))
+        if (!shown && !brv::parseTypedNumber(edit->text(), &value, nullptr, true))
             continue;
         edit->setText(formatted(value));
     }

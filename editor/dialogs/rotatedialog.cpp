@@ -24,7 +24,10 @@ QString fixed2(double value)
     return brv::typedNumberText(value, 2);
 }
 
-const brv::NumberRange kCoordinate = brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals);
+// A coordinate of the axis: the dialog has always read the C notation, an exponent among it
+// ("1e3").
+const brv::NumberRange kCoordinate =
+    brv::NumberRange::real(-brv::kMostTypedValue, brv::kMostTypedValue, brv::kAnyDecimals).withExponent();
 
 // The dialog's own words for a coordinate that is no number.
 brv::RefusalWords coordinateWords()

@@ -59,8 +59,9 @@ QString real6(double value)
     return QString::number(value, 'g', 6);
 }
 
-// What a coefficient's field takes.
-const brv::NumberRange kCoefficient = brv::NumberRange::real(0, 1, brv::kAnyDecimals);
+// What a coefficient's field takes: a number from 0 to 1, read as it has always been read,
+// an exponent among it ("5e-2").
+const brv::NumberRange kCoefficient = brv::NumberRange::real(0, 1, brv::kAnyDecimals).withExponent();
 
 // A coefficient as its field shows it (a decimal comma) from its stored text, and back.
 QString shownCoefficient(const QString &stored)
@@ -168,7 +169,7 @@ FBaseMaterials::FBaseMaterials()
         // A refused text shows the field's value again, and the slider follows it.
         connect(c.edit->findChild<brv::NumberEditGuard *>(), &brv::NumberEditGuard::refused, this, [c]() {
             double value = 0;
-            if (brv::parseTypedNumber(c.edit->text(), &value)) {
+            if (brv::parseTypedNumber(c.edit->text(), &value, nullptr, kCoefficient.exponent)) {
                 const QSignalBlocker blocker(c.slider);
                 c.slider->setValue(sliderPosition(value));
             }
@@ -471,7 +472,7 @@ void FBaseMaterials::showMaterial(bool system, int row)
         // A slider that moves rewrites its field; one that stays leaves the loaded text.
         const QSignalBlocker blocker(valid ? nullptr : c.slider);
         double value = 0;
-        brv::parseTypedNumber(c.edit->text(), &value);
+        brv::parseTypedNumber(c.edit->text(), &value, nullptr, kCoefficient.exponent);
         c.slider->setValue(sliderPosition(value));
     }
     if (m_systemShown != system) {

@@ -109,13 +109,18 @@ void TestDelegate::lineEditWriteBack_data()
     QTest::newRow("6 trailing zero") << 6 << "2.50" << "2.5" << "";
     QTest::newRow("6 empty") << 6 << "" << "" << "";
     QTest::newRow("6 negative") << 6 << "-3" << "old" << "«Колонка»: «-3» вне допустимых пределов.";
-    QTest::newRow("6 exponent") << 6 << "1e3" << "old" << "«Колонка»: «1e3» не число";
+    // A real cell has always read the C notation, so an exponent; a whole one never did.
+    QTest::newRow("6 exponent") << 6 << "1e3" << "1000" << "";
+    QTest::newRow("6 exponent with a comma") << 6 << "2,5E-2" << "0.025" << "";
+    QTest::newRow("6 exponent after group blanks") << 6 << "1 000e3" << "old" << "«Колонка»: «1 000e3» не число";
+    QTest::newRow("6 exponent past the bound") << 6 << "1e10" << "old" << "«Колонка»: «1e10» вне допустимых пределов.";
     QTest::newRow("6 hexadecimal") << 6 << "0x10" << "old" << "«Колонка»: «0x10» не число";
     QTest::newRow("7 decimal") << 7 << "12.5" << "old" << "«Колонка»: «12.5» не целое число.";
     QTest::newRow("7 leading zeros") << 7 << "007" << "7" << "";
     QTest::newRow("7 thousands") << 7 << "12 500" << "12500" << "";
     QTest::newRow("7 past the bound") << 7 << "1000000000" << "old" << "«Колонка»: «1000000000» вне допустимых пределов.";
     QTest::newRow("7 empty") << 7 << "" << "" << "";
+    QTest::newRow("7 exponent") << 7 << "1e3" << "old" << "«Колонка»: «1e3» не число";
 }
 
 void TestDelegate::lineEditWriteBack()

@@ -269,8 +269,10 @@ void TestBaseInputs::badLogoIsRefused()
         QTest::mouseClick(dialog.firmInfo->logoButton, Qt::LeftButton);
         QCOMPARE(answers.count(), 2);
         QCOMPARE(answers.titles().value(1), QStringLiteral("Ошибка"));
+        // A file that cannot be read at all is said in the form's own words.
         QCOMPARE(answers.texts().value(1),
-                 QStringLiteral("Не удалось загрузить изображение из файла:\n%1\n%2.").arg(picture, reason));
+                 pipe ? QStringLiteral("Не смогли прочитать файл:\n%1.\nЭто не файл.").arg(picture)
+                      : QStringLiteral("Не удалось загрузить изображение из файла:\n%1\n%2.").arg(picture, reason));
         QVERIFY(dialog.firmInfo->logoName->text().isEmpty());
         QVERIFY(!dialog.firmInfo->isChanged());
     }
@@ -420,7 +422,11 @@ void TestBaseInputs::badArchiveIsRefused()
     QVERIFY2(seen.megabytes < 200, qPrintable(QString::number(seen.megabytes)));
     QCOMPARE(seen.titles, (QStringList{"Загрузить проекты...", "Ошибка загрузки"}));
     const QString text = seen.texts.value(1);
-    QVERIFY2(text.startsWith(QStringLiteral("Не удалось загрузить проекты из архива:\n%1\n\n").arg(path)), qPrintable(text));
+    // An archive whose database cannot be read is said as the import has always said it, the
+    // reason after; any other with the archive's path.
+    const bool brokenDatabase = text.startsWith(QStringLiteral("Не удалось загрузить проекты\n\nБитая база данных в архиве.\nПричина: "));
+    QVERIFY2(brokenDatabase || text.startsWith(QStringLiteral("Не удалось загрузить проекты из архива:\n%1\n\n").arg(path)),
+             qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
     QVERIFY2(corpus::speaksRussian(text, {path}), qPrintable(text));
     QCOMPARE(db.rows(QStringLiteral("SELECT * FROM Customers")), rows);

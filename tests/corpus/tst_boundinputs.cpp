@@ -331,7 +331,7 @@ void TestBoundInputs::pipesDoNotHoldTheEditor_data()
     QTest::newRow("Brelvik.cfg") << "Brelvik.cfg" << built << false << 0
                                  << QStringLiteral("Файл %1 не прочитан: это не файл.");
     QTest::newRow("prototype library") << "kupe.db" << built << false << 0
-                                       << QStringLiteral("Ошибка при подключении к базе данных %1: это не файл.\n"
+                                       << QStringLiteral("Ошибка при подключении к базе данных %1. Это не файл.\n"
                                                          "Не смогли загрузить библиотеку прототипов.");
     QTest::newRow("nested macro") << "nested.smac" << QByteArray("try { macro('@'); } catch (e) { history('caught ' + e); }\n") + built
                                   << false << 0 << QStringLiteral("Не удалось прочитать файл макроса %1\nэто не файл");
@@ -342,7 +342,7 @@ void TestBoundInputs::pipesDoNotHoldTheEditor_data()
         << QStringLiteral("history: <b>plan</b><img src=\"%1\">");
     QTest::newRow("constants") << "constants.db"
                                << QByteArray("try { LoadConstants('@', 1); } catch (e) { history('caught ' + e); }\n") + built
-                               << false << 0 << QStringLiteral("Ошибка при подключении к базе данных %1: это не файл.");
+                               << false << 0 << QStringLiteral("Ошибка при подключении к базе данных %1. Это не файл.");
 }
 
 // A named pipe in the place of a file the editor reads held it in the opening for ever,

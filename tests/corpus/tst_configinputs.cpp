@@ -42,8 +42,8 @@ void TestConfigInputs::silentRunSaysFailures_data()
                                                  "BrvConfig: Не смогли записать настройки в Cutting.db.",
                                                  "BrvConfig: Не смогли записать настройки в База" + year + ".db."};
     QTest::newRow("spoilt working database") << QStringList{"Settings.db", "База", "spoilt Cutting.db"} << 1
-                                             << QStringList{"BrvConfig: Не смогли записать настройки в Cutting.db: "
-                                                            "файл поврежден или не является базой данных.",
+                                             << QStringList{"BrvConfig: Не смогли записать настройки в Cutting.db. "
+                                                            "Файл поврежден или не является базой данных.",
                                                             "BrvConfig: Установка не перенесена: ни одна настройка путей "
                                                             "не записана."};
     QTest::newRow("complete installation") << QStringList{"Settings.db", "Cutting.db", "База"} << 0 << QStringList{};

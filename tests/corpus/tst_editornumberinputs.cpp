@@ -1,7 +1,7 @@
 // Numbers typed the way a workshop writes them into the number fields of the real editor:
 // the command bar's answer to a step that waits for a number and to one that waits for a
-// point, the number dialog of a command, the room dialog's spin boxes and the rotation
-// dialog's coordinates. Each typed text is read back from the document or from what the
+// point, the number dialog of a command, the room dialog's spin boxes, the rotation
+// dialog's coordinates and the size of an exported picture. Each typed text is read back from the document or from what the
 // dialog hands to its builder, or its refusal is the message the user saw (typedcases.h).
 #include "common/prompts.h"
 #include "editor/app/mainwindow.h"
@@ -11,6 +11,7 @@
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
 #include "editor/dialogs/dialogsregistry.h"
+#include "editor/dialogs/imagedialogs.h"
 #include "editor/dialogs/rotatedialog.h"
 #include "editor/drawing/drawingregistry.h"
 #include "editor/core/interactionmodes.h"
@@ -28,6 +29,7 @@
 
 #include <QBitArray>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +96,7 @@ private slots:
     void inputDialogsShowTheirTitles();
     void roomDialog();
     void rotationDialog();
+    void pictureSizeDialog();
 
 private:
     std::unique_ptr<brvtest::TestEnv> m_env;
@@ -472,15 +475,18 @@ void TestEditorNumberInputs::roomDialog()
     }
 }
 
-// "Начало оси X1" of the rotation dialog: a coordinate of either sign, taken when the edit
-// ends; "Вращать" hands the axis over. A text that is no number is said in the dialog's words.
+// "Начало оси X1" of the rotation dialog: a coordinate of either sign, an exponent among it as
+// the dialog has always read one, taken when the edit ends; "Вращать" hands the axis over. A
+// text that is no number is said in the dialog's words.
 void TestEditorNumberInputs::rotationDialog()
 {
     const QString R = notNumber(), O = outside(), N = nothing();
     const OwnWords words{QStringLiteral("Ошибка"),
                          {{R, QStringLiteral("Необходимо ввести число.")}, {N, QStringLiteral("Необходимо ввести число.")}}};
     const QVector<Case> cases = fieldCases("1000000000000000", "-5",
-                                           {"=1234.5", "=1234.5", "=1234.5", "=12", "=0", R, R, N, R, O, "=-5"});
+                                           {"=1234.5", "=1234.5", "=1234.5", "=12", "=0", "=1000", R, N, R, O, "=-5"},
+                                           {{"exponent with a comma", "-2,5E-2", "=-0.025"},
+                                            {"exponent after group blanks", "1 000e3", R}});
     QString handed = QStringLiteral("10");
     for (const Case &c : cases) {
         check(QStringLiteral("Начало оси X1"), c,
@@ -500,6 +506,41 @@ void TestEditorNumberInputs::rotationDialog()
                   handed = QString::number(axis.at(0));
               },
               [&] { return handed; }, words);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+// "Размер изображения по X" of a picture export's size dialog: whole pixels from 1 to 16 384,
+// handed over by OK; a spin box never read an exponent.
+void TestEditorNumberInputs::pictureSizeDialog()
+{
+    const QString R = notNumber(), O = outside(), W = notWhole(), N = nothing();
+    const QVector<Case> cases = fieldCases("16385", "-5", {W, W, W, "=12", O, R, R, N, R, O, O},
+                                           {{"thousands", "3 000", "=3000"}, {"the largest", "16384", "=16384"},
+                                            {"the least", "1", "=1"}, {"none", "0", O}});
+    int handed = 2000;
+    for (const Case &c : cases) {
+        check(QStringLiteral("Размер изображения по X, пикселей"), c,
+              [&](const QString &text) {
+                  GetImageSizes dialog;
+                  dialog.show();
+                  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+                  auto *manual = dialog.findChild<QGroupBox *>(QStringLiteral("manualBox"));
+                  manual->setChecked(true);
+                  dialog.findChild<QGroupBox *>(QStringLiteral("screenBox"))->setChecked(false);
+                  auto *spin = dialog.findChild<QSpinBox *>(QStringLiteral("aImageSizeX"));
+                  QVERIFY(spin);
+                  spin->setValue(handed); // the size handed last, as the field's old value
+                  typeOver(spin, text);
+                  dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                  QCoreApplication::processEvents();
+                  if (dialog.result() == QDialog::Accepted)
+                      handed = dialog.imageWidth;
+                  else if (dialog.isVisible()) // refused: the dialog waits to be mended
+                      dialog.reject();
+              },
+              [&] { return QString::number(handed); });
         if (QTest::currentTestFailed())
             return;
     }

@@ -247,8 +247,8 @@ void TestNumberInputs::orderTables_data()
     QTest::newRow("count of an accessory") << 4 << 2 << 4 << "Колич."
                                            << "SELECT Count FROM CustomerAccess WHERE CustomID = ?"
                                            << fieldCases("1000000000000000", "-3",
-                                                         {"=1234.5", "=1234.5", "=1234.5", "=12", "=0", R, R, "=", R, O, O},
-                                                         {{"a half", "2,5", "=2.5"}});
+                                                         {"=1234.5", "=1234.5", "=1234.5", "=12", "=0", "=1000", R, "=", R, O, O},
+                                                         {{"a half", "2,5", "=2.5"}, {"exponent after group blanks", "1 000e3", R}});
 }
 
 // The order's tables: the row is begun once, each case is typed into its number cell, the
@@ -318,9 +318,10 @@ void TestNumberInputs::priceList()
 void TestNumberInputs::prototypeParameter()
 {
     const QString R = notNumber(), O = outside();
-    const QVector<Case> cases = fieldCases("1300", "-5", {O, O, O, O, O, R, R, "=", R, O, O},
+    const QVector<Case> cases = fieldCases("1300", "-5", {O, O, O, O, O, "=1000", R, "=", R, O, O},
                                            {{"a half", "650,5", "=650.5"}, {"thousands", "1 000", "=1000"},
-                                            {"the least", "300", "=300"}});
+                                            {"the least", "300", "=300"}, {"exponent with a comma", "6,5E2", "=650"},
+                                            {"exponent past the largest", "1,3e3", O}});
     parameterCases(0, 101, QStringLiteral("Ширина, мм"), cases);
 }
 

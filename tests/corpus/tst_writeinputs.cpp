@@ -237,7 +237,7 @@ void TestWriteInputs::configurationOnFullDisk()
     }
     QCOMPARE(process.exitCode(), 1);
     // The first write the full disk stops says so with its reason, and nothing is moved.
-    QVERIFY2(errors.startsWith(QStringLiteral("BrvConfig: Не смогли записать настройки в Settings.db: на диске нет места.\n"))
+    QVERIFY2(errors.startsWith(QStringLiteral("BrvConfig: Не смогли записать настройки в Settings.db. На диске нет места.\n"))
                  && errors.contains(QStringLiteral("BrvConfig: Установка не перенесена: ни одна настройка путей не записана.")),
              qPrintable(errors));
     QVERIFY2(corpus::speaksRussian(errors, {QStringLiteral("BrvConfig"), config, QStringLiteral("Settings.db"),

@@ -83,12 +83,10 @@ struct PendingWrite
     bool open = false;
 };
 
-// The message of a write that failed, with its reason when there is one.
+// The message of a write that failed, whole, with its reason when there is one.
 QString failureWithReason(const QString &failureText, const QString &reason)
 {
-    if (reason.isEmpty())
-        return failureText;
-    return QStringLiteral("%1: %2.").arg(failureText.left(failureText.size() - 1), reason);
+    return brv::withReasonSentence(failureText, reason);
 }
 
 // Runs the updates in one transaction on the connection, opened on an existing file, and

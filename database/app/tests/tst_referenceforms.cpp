@@ -167,6 +167,9 @@ void TestReferenceForms::roomValuesAreStoredAsNumbers_data()
     QTest::newRow("not a number") << "abc" << "" << true;
     QTest::newRow("negative") << "-5" << "" << true;
     QTest::newRow("emptied") << "" << "" << false;
+    // The value cell has always read the C notation, an exponent among it.
+    QTest::newRow("exponent") << "2,13e3" << "2130" << false;
+    QTest::newRow("exponent after group blanks") << "2 130e0" << "" << true;
 }
 
 void TestReferenceForms::roomValuesAreStoredAsNumbers()
@@ -374,8 +377,9 @@ void TestReferenceForms::moduleFailedSaveKeepsTheRunningScript()
     DialogAnswerer answers;
     answers.buttonText(QStringLiteral("Да")).button(QMessageBox::Ok);
     dialog.close();
+    QCOMPARE(answers.titles(), (QStringList{"Сохранить изменения?", "Ошибка"}));
     QCOMPARE(answers.texts(), (QStringList{"Сохранить изменения пользовательского модуля?",
-                                           "Не смогли выполнить SQL запрос:"}));
+                                           "Не смогли записать пользовательские макросы."}));
     QCOMPARE(brv::userModuleScript(), QStringLiteral("var a = 1;\n"));
     QVERIFY(dialog.isVisible()); // the edits are still there
     QVERIFY(dialog.textEdit->toPlainText().startsWith(QStringLiteral("var b = 2;")));

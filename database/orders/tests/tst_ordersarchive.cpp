@@ -496,6 +496,9 @@ void TestOrdersArchive::refusedArchives()
     QVERIFY2(seen.last().contains(because), qPrintable(seen.last()));
     if (kind != QLatin1String("baddb"))
         QVERIFY(seen.last().startsWith(QStringLiteral("Не удалось загрузить проекты из архива:\n") + archive + "\n\n"));
+    else
+        QVERIFY2(seen.last().startsWith(QStringLiteral("Не удалось загрузить проекты\n\nБитая база данных в архиве.\nПричина: ")),
+                 qPrintable(seen.last()));
     QVERIFY(!seen.join(QLatin1Char('|')).contains(QStringLiteral("Загрузка завершена")));
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM Customers"), orders);
     QCOMPARE(QDir(brv::custPrjPath()).entryList(QDir::Files), before);

@@ -245,6 +245,11 @@ void TestMaterialWidgets::coefficients_data()
     QTest::newRow("letters") << "ab" << "1" << false << "«Масштаб по Y»: «ab» не число";
     QTest::newRow("negative") << "-2" << "1" << false << "«Масштаб по Y»: «-2» вне допустимых пределов.";
     QTest::newRow("tiny change") << "1.00000001" << "1" << false << "";
+    // The field reads what it shows itself from six digits on ("1e+06"): an exponent.
+    QTest::newRow("exponent") << "2,5e-1" << "0,25" << true << "";
+    QTest::newRow("exponent as shown") << "1e+06" << "1e+06" << true << "";
+    QTest::newRow("exponent after group blanks") << "1 000e3" << "1" << false << "«Масштаб по Y»: «1 000e3» не число";
+    QTest::newRow("exponent past the bound") << "2e6" << "1" << false << "«Масштаб по Y»: «2e6» вне допустимых пределов.";
 }
 
 void TestMaterialWidgets::coefficients()

@@ -207,8 +207,9 @@ void TestMeasureDialogs::baseProperties()
         // and stays as it is, never shown as 0.
         dialog->findChild<QLineEdit *>(QStringLiteral("value0"))->setText(QStringLiteral("слово"));
         dialog->findChild<QLineEdit *>(QStringLiteral("value1"))->setText(QStringLiteral("1 234,5"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("value2"))->setText(QStringLiteral("2,5e6"));
         exponent->click();
-        QCOMPARE(texts(dialog, QStringLiteral("value"), 3), (QStringList{"слово", "1234.5", "6e+06"}));
+        QCOMPARE(texts(dialog, QStringLiteral("value"), 3), (QStringList{"слово", "1234.5", "2.5e+06"}));
     });
     run(QStringLiteral("линия 0 0 0 3 4 0"));
     inDialog(QStringLiteral("baseprop Линия"), "BasicPropDialog", [](QWidget *dialog) {

@@ -255,7 +255,13 @@ void TestLibraries::delegateWritesNumbers_data()
     QTest::newRow("real empty") << real << "" << "";
     QTest::newRow("real negative") << real << "-2.5" << "9";
     QTest::newRow("real text") << real << "abc" << "9";
-    QTest::newRow("real exponent") << real << "1e3" << "9";
+    // The real cells have always read the C notation, an exponent among it; the whole ones not.
+    QTest::newRow("real exponent") << real << "1e3" << "1000";
+    QTest::newRow("real exponent with a comma") << real << "2,5e-2" << "0.025";
+    QTest::newRow("real exponent after group blanks") << real << "1 000e3" << "9";
+    QTest::newRow("integer exponent") << integer << "1e3" << "9";
+    QTest::newRow("fraction exponent") << fraction << "5E-1" << "0.5";
+    QTest::newRow("fraction exponent above one") << fraction << "2e0" << "9";
     QTest::newRow("real infinite") << real << "inf" << "9";
     QTest::newRow("real undefined") << real << "nan" << "9";
     QTest::newRow("integer thousands") << integer << "1 000" << "1000";
@@ -910,6 +916,12 @@ void TestLibraries::baseCoefficientsAndSliders()
     QTest::keyClicks(edit, QStringLiteral("0,29"));
     QCOMPARE(slider->value(), 29);
     QCOMPARE(edit->text(), QStringLiteral("0,29"));
+    // So does an exponent, as the field has always read one; the slider it moved writes the
+    // field anew.
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("3,1e-1"));
+    QCOMPARE(slider->value(), 31);
+    QCOMPARE(edit->text(), QStringLiteral("0,31"));
     slider->setValue(37);
     QCOMPARE(edit->text(), QStringLiteral("0,37"));
     // Moving to another row stores the panel into the row left; the modes cell of a user

@@ -302,7 +302,7 @@ void TestConfigTool::failedUpdateRollsBack()
     configtool::removeConnectionOfKind(configtool::BaseConnection);
     // The reason follows the write's message.
     QCOMPARE(answers.texts(),
-             QStringList{QStringLiteral("Не смогли записать настройки в База%1.db: в базе нет таблицы «CurrentPath».").arg(ThisYear)});
+             QStringList{QStringLiteral("Не смогли записать настройки в База%1.db. В базе нет таблицы «CurrentPath».").arg(ThisYear)});
     QCOMPARE(SqliteFixture::tables(inst.yearly(ThisYear)), QStringList{"Other"});
 }
 
@@ -352,7 +352,7 @@ void TestConfigTool::readOnlyYearlyDatabaseMovesNothing()
     }
     QVERIFY(QFile::setPermissions(inst.yearly(ThisYear), QFile::ReadOwner | QFile::WriteOwner));
     QCOMPARE(answers.texts().value(0),
-             QStringLiteral("Не смогли записать настройки в База%1.db: база данных доступна только для чтения.").arg(ThisYear));
+             QStringLiteral("Не смогли записать настройки в База%1.db. База данных доступна только для чтения.").arg(ThisYear));
     QCOMPARE(answers.texts().value(1), QStringLiteral("Установка не перенесена: ни одна настройка путей не записана."));
     QCOMPARE(answers.texts().value(2), QStringLiteral("Настройки путей проекта ВОРПЕЛЬ не записаны."));
     for (int i = 0; i < files.size(); ++i)
@@ -381,7 +381,7 @@ void TestConfigTool::doubtfulJournalIsAsked()
     answers.buttonText(QStringLiteral("Не открывать")).always(QMessageBox::Ok);
     QCOMPARE(configtool::run({}), 0);
     QCOMPARE(answers.titles().value(0), QStringLiteral("Журнал прерванной записи"));
-    QVERIFY2(answers.texts().value(1).startsWith(QStringLiteral("Не смогли записать настройки в Settings.db: файл не открыт")),
+    QVERIFY2(answers.texts().value(1).startsWith(QStringLiteral("Не смогли записать настройки в Settings.db. Файл не открыт")),
              qPrintable(answers.texts().value(1)));
     QCOMPARE(answers.texts().value(2), QStringLiteral("Установка не перенесена: ни одна настройка путей не записана."));
     for (int i = 0; i < files.size(); ++i)
