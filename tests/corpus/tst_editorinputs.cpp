@@ -5,6 +5,7 @@
 // file; after a document is refused the program goes on with the rest of the macro.
 
 #include <QtTest>
+#include "tests/support/patience.h"
 
 #include "tests/corpus/corpuschecks.h"
 #include "tests/support/testenv.h"
@@ -391,7 +392,7 @@ void TestEditorInputs::batchRunEndsWhenTold()
     editor.setProcessEnvironment(environment);
     editor.start(m_env->path(QStringLiteral("Brelvik")), {macro.fileName()});
     QByteArray log;
-    QTRY_VERIFY_WITH_TIMEOUT((log += editor.readAllStandardError()).contains("looping"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT((log += editor.readAllStandardError()).contains("looping"), brvtest::kPatienceMs);
     editor.terminate();
     QVERIFY(editor.waitForFinished(15000));
     log += editor.readAllStandardError();

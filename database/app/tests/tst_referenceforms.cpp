@@ -1,4 +1,5 @@
 #include "database/app/fgeominfo.h"
+#include "tests/support/patience.h"
 #include "database/app/fusermodule.h"
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
@@ -106,7 +107,7 @@ void TestReferenceForms::reportsNumberThatIsNoNumberIsRefused()
         DialogAnswerer answers;
         answers.button(QMessageBox::Ok);
         brvtest::typeInto(dialog.tableView(), 0, 1, QStringLiteral("abc"));
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
         QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«№»: «abc» не число")), qPrintable(answers.texts().first()));
     }
     QCOMPARE(brvtest::cellText(dialog.tableView(), 0, 1), sort);
@@ -184,7 +185,7 @@ void TestReferenceForms::roomValuesAreStoredAsNumbers()
         answers.button(QMessageBox::Ok);
         brvtest::typeInto(dialog.tableView(), 0, 2, typed);
         if (refused)
-            QTRY_COMPARE(answers.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
     }
     click(dialog, QStringLiteral("Close"));
     QCOMPARE(m_db->value(QStringLiteral("SELECT Par FROM RoomInfo WHERE RoomID = 1")), stored);
