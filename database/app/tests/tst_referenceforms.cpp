@@ -43,6 +43,8 @@ private slots:
     void moduleMissingOpensWithThreeEmptyLines();
     void moduleCyrillicSurvivesWithoutGainingLines();
     void moduleFailedSaveKeepsTheRunningScript();
+    void moduleIsStoredAsItStands_data();
+    void moduleIsStoredAsItStands();
 
 private:
     QScopedPointer<ProgramDatabases> m_db;
@@ -383,6 +385,39 @@ void TestReferenceForms::moduleFailedSaveKeepsTheRunningScript()
     answers.buttonText(QStringLiteral("Нет"));
     dialog.close();
     QVERIFY(!dialog.isVisible());
+}
+
+void TestReferenceForms::moduleIsStoredAsItStands_data()
+{
+    QTest::addColumn<QByteArray>("module");
+    QTest::newRow("lines ending in CR LF") << QByteArray("function f() {}\r\nvar x = 1;\r\n\r\nf();");
+    QTest::newRow("blank lines at the end") << QByteArray("var a = 1;\n\n");
+    QTest::newRow("blanks at both ends") << QByteArray("  var a = 1;  ");
+    QTest::newRow("tabs, quotes and Unicode") << QByteArray("\tvar ш = 'ё «»\\'\"';\n// 0,5 × 2\n");
+    QTest::newRow("a long line") << QByteArray("var s = '" + QByteArray(100000, 'x') + "';");
+}
+
+// A module edited and saved is stored as it stands but for the edit: its line breaks, blanks
+// and blank lines at either end as typed.
+void TestReferenceForms::moduleIsStoredAsItStands()
+{
+    QFETCH(QByteArray, module);
+    QVERIFY(m_db->exec({QStringLiteral("DELETE FROM UserModule")}));
+    {
+        QSqlQuery insert(QSqlDatabase::database(m_db->settings()));
+        insert.prepare(QStringLiteral("INSERT INTO UserModule VALUES (1, ?)"));
+        insert.addBindValue(module);
+        QVERIFY(insert.exec());
+    }
+    FUserModule dialog;
+    dialog.show();
+    QTest::keyClick(dialog.textEdit, Qt::Key_Space); // an edit that is taken back
+    QTest::keyClick(dialog.textEdit, Qt::Key_Backspace);
+    DialogAnswerer answers;
+    answers.buttonText(QStringLiteral("Да"));
+    dialog.close();
+    QCOMPARE(answers.texts(), QStringList{"Сохранить изменения пользовательского модуля?"});
+    QCOMPARE(storedModule(), module);
 }
 
 QTEST_MAIN(TestReferenceForms)

@@ -339,8 +339,8 @@ void TestCatalogue::thumbnailsFollowTheListing()
     QTRY_COMPARE_WITH_TIMEOUT(panel.thumbnailsPending(), 0, brvtest::kPatienceMs);
     QCOMPARE(texts(list(panel)), QStringList({"B", "D", "a", "c"}));
 
-    // A cache that refuses to store says so once, and the models stay listed without
-    // thumbnails.
+    // A cache that refuses to store says so once, and the models are listed with thumbnails
+    // made from their files.
     const QString other = models() + QStringLiteral("/Кухни/низ");
     for (int i = 0; i < count; ++i)
         QVERIFY(QFile::copy(withPreview, other + QStringLiteral("/н%1.xml").arg(i, 2, 10, QLatin1Char('0'))));
@@ -359,8 +359,12 @@ void TestCatalogue::thumbnailsFollowTheListing()
         refused.show();
         QCOMPARE(list(refused)->count(), count);
         QTRY_COMPARE_WITH_TIMEOUT(refused.thumbnailsPending(), 0, brvtest::kPatienceMs);
-        QCOMPARE(answers.texts(), QStringList{QStringLiteral("Не смогли создать кэш изображения.")});
+        QCOMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().value(0).startsWith(QStringLiteral("Не смогли создать кэш изображения.\n")),
+                 qPrintable(answers.texts().value(0)));
         QCOMPARE(list(refused)->count(), count);
+        for (int i = 0; i < count; ++i)
+            QVERIFY2(!list(refused)->item(i)->icon().isNull(), qPrintable(list(refused)->item(i)->text()));
     }
     for (int i = 0; i < count; ++i) {
         QFile::remove(folder + QStringLiteral("/м%1.xml").arg(i, 2, 10, QLatin1Char('0')));
