@@ -398,7 +398,7 @@ void TestEditorInputs::batchRunEndsWhenTold()
     QByteArray log;
     QTRY_VERIFY_WITH_TIMEOUT((log += editor.readAllStandardError()).contains("looping"), brvtest::kPatienceMs);
     editor.terminate();
-    QVERIFY(editor.waitForFinished(15000));
+    QVERIFY(editor.waitForFinished(brvtest::kPatienceMs));
     log += editor.readAllStandardError();
     QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
     QCOMPARE(editor.exitCode(), 1);

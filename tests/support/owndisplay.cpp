@@ -1,4 +1,5 @@
 #include "tests/support/owndisplay.h"
+#include "tests/support/patience.h"
 
 #include "common/childprograms.h"
 
@@ -159,7 +160,7 @@ bool OwnDisplay::screenshot(const QString &file) const
     QProcess import;
     import.setProcessEnvironment(environmentFor(m_name));
     import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
-    return import.waitForFinished(20000) && import.exitCode() == 0;
+    return import.waitForFinished(brvtest::kPatienceMs) && import.exitCode() == 0;
 }
 
 bool OwnDisplay::start(QProcess &process, const QString &program, const QStringList &arguments) const
