@@ -313,6 +313,22 @@ static QByteArray storedModule()
     return brv::loadUserModule(1);
 }
 
+// An edit that is taken back: the window holds the module as it showed it, changed.
+static void editTakenBack(FUserModule &dialog)
+{
+    QTest::keyClick(dialog.textEdit, Qt::Key_Space);
+    QTest::keyClick(dialog.textEdit, Qt::Key_Backspace);
+}
+
+// The window closed, its question answered "Да": what it asked.
+static QStringList closeSaving(FUserModule &dialog)
+{
+    DialogAnswerer answers;
+    answers.buttonText(QStringLiteral("Да"));
+    dialog.close();
+    return answers.texts();
+}
+
 void TestReferenceForms::moduleUntouchedAsksAndWritesNothing()
 {
     QVERIFY(m_db->exec({QStringLiteral("INSERT INTO UserModule VALUES (1, CAST('var a = 1;' AS BLOB))")}));
@@ -348,13 +364,9 @@ void TestReferenceForms::moduleCyrillicSurvivesWithoutGainingLines()
             QTest::keyClick(dialog.textEdit, Qt::Key_Return);
             dialog.textEdit->insertPlainText(module.section('\n', 1, 1));
         } else {
-            QTest::keyClick(dialog.textEdit, Qt::Key_Space); // an edit that is taken back
-            QTest::keyClick(dialog.textEdit, Qt::Key_Backspace);
+            editTakenBack(dialog);
         }
-        DialogAnswerer answers;
-        answers.buttonText(QStringLiteral("Да"));
-        dialog.close();
-        QCOMPARE(answers.texts(), QStringList{"Сохранить изменения пользовательского модуля?"});
+        QCOMPARE(closeSaving(dialog), QStringList{"Сохранить изменения пользовательского модуля?"});
         QVERIFY(!dialog.isVisible());
         QCOMPARE(QString::fromUtf8(storedModule()), module);
         // The running program calculates with the saved module at once.
@@ -411,12 +423,8 @@ void TestReferenceForms::moduleIsStoredAsItStands()
     }
     FUserModule dialog;
     dialog.show();
-    QTest::keyClick(dialog.textEdit, Qt::Key_Space); // an edit that is taken back
-    QTest::keyClick(dialog.textEdit, Qt::Key_Backspace);
-    DialogAnswerer answers;
-    answers.buttonText(QStringLiteral("Да"));
-    dialog.close();
-    QCOMPARE(answers.texts(), QStringList{"Сохранить изменения пользовательского модуля?"});
+    editTakenBack(dialog);
+    QCOMPARE(closeSaving(dialog), QStringList{"Сохранить изменения пользовательского модуля?"});
     QCOMPARE(storedModule(), module);
 }
 
