@@ -333,8 +333,12 @@ void TestLauncher::realDatabaseProgramOpensItsOrdersList()
     QCOMPARE(arguments.size(), 3);
     QCOMPARE(QFileInfo(arguments.at(1)).canonicalFilePath(), canonical);
     QCOMPARE(arguments.at(2), QStringLiteral("-l"));
-    QTRY_VERIFY2_WITH_TIMEOUT(openFiles(pid).contains(canonical),
-                              qPrintable(QStringLiteral("open: %1").arg(openFiles(pid).join(QLatin1String(", ")))), brvtest::kPatienceMs);
+    // Seen open once is enough: the program's start opens the file for its checks, closes it
+    // and opens it again, and a wait that asked twice met it closed in between.
+    bool seenOpen = false;
+    QTRY_VERIFY2_WITH_TIMEOUT(seenOpen || (seenOpen = openFiles(pid).contains(canonical)),
+                              qPrintable(QStringLiteral("open: %1").arg(openFiles(pid).join(QLatin1String(", ")))),
+                              brvtest::kPatienceMs);
 }
 
 QTEST_MAIN(TestLauncher)
