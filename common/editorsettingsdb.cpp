@@ -1,6 +1,7 @@
 #include "common/editorsettingsdb.h"
 
 #include "common/appfolder.h"
+#include "common/errortext.h"
 #include "common/filewrite.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,10 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace brv {
 namespace editorsettings {
@@ -259,6 +264,16 @@ bool createEditorSettingsFile(const QString &file, QString *failure)
     const QString temporary =
         folder + QStringLiteral("/.Settings.db.%1.tmp").arg(QCoreApplication::applicationPid());
     QFile::remove(temporary);
+    // Made first by the system, so that a folder the user may not write into, a full disk or
+    // a file in a folder's place is said as it is.
+    const int made = ::open(QFile::encodeName(temporary).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (made < 0) {
+        const int code = errno;
+        const QString why = systemErrorText(code);
+        return fail(QStringLiteral("Не удалось создать файл в папке %1: %2.")
+                        .arg(folder, why.isEmpty() ? QStringLiteral("ошибка системы %1").arg(code) : why));
+    }
+    ::close(made);
     const QString connection = QStringLiteral("brvEditorSettingsCreation");
     QString reason;
     bool created = false;
@@ -266,7 +281,7 @@ bool createEditorSettingsFile(const QString &file, QString *failure)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(temporary);
         if (!db.open())
-            reason = QStringLiteral("Ошибка при подключении к базе данных %1.").arg(temporary);
+            reason = QStringLiteral("Ошибка при подключении к базе данных %1: %2.").arg(temporary, russianErrorText(db.lastError()));
         else
             created = createEditorSettingsTables(db, &reason);
         db.close();

@@ -343,6 +343,7 @@ struct FormulaBracket
     int nameLength = 0;
     int commas = 0;      // the commas directly inside
     int digitComma = -1; // the first comma between digits directly inside
+    int questions = 0;   // conditions ("a ? b : c") directly inside still waiting for their ':'
 };
 
 int mathArity(const QStringRef &name)
@@ -387,10 +388,20 @@ FormulaBracket openingParenthesis(const QString &formula, int at)
         if (word == QLatin1String(keyword))
             return bracket;
     bracket.separates = true;
-    if (start >= 5 && formula.midRef(start - 5, 5) == QLatin1String("Math.")) {
+    // "Math.round", also written with blanks around its point ("Math . round").
+    int dot = start;
+    while (dot > 0 && formula.at(dot - 1).isSpace())
+        --dot;
+    if (dot == 0 || formula.at(dot - 1) != QLatin1Char('.'))
+        return bracket;
+    int object = dot - 1;
+    while (object > 0 && formula.at(object - 1).isSpace())
+        --object;
+    if (object >= 4 && formula.midRef(object - 4, 4) == QLatin1String("Math")
+        && (object == 4 || !isNameChar(formula.at(object - 5)))) {
         bracket.arity = mathArity(word);
-        bracket.nameStart = start - 5;
-        bracket.nameLength = end - start + 5;
+        bracket.nameStart = object - 4;
+        bracket.nameLength = end - bracket.nameStart;
     }
     return bracket;
 }
@@ -451,8 +462,27 @@ FormulaScript formulaScript(const QString &formula)
         case '"':
             quote = c;
             break;
+        case '/':
+            // A comment is no program text: its commas, quotes and brackets are left as typed
+            // and change nothing of what follows ("// ширина 5'" opens no quote).
+            if (i + 1 < n && s[i + 1] == QLatin1Char('/')) {
+                while (i + 1 < n && s[i + 1] != QLatin1Char('\n') && s[i + 1] != QLatin1Char('\r'))
+                    ++i;
+            } else if (i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+                const int end = formula.indexOf(QLatin1String("*/"), i + 2);
+                i = end < 0 ? n : end + 1;
+            }
+            break;
         case '(':
             open.append(openingParenthesis(formula, i));
+            break;
+        case '?':
+            if (!open.isEmpty())
+                ++open.last().questions;
+            break;
+        case ':':
+            if (!open.isEmpty() && open.last().questions > 0)
+                --open.last().questions;
             break;
         case '[':
         case '{': {
@@ -494,7 +524,8 @@ FormulaScript formulaScript(const QString &formula)
             // name or a point: no number of digits and a comma, left as the script reads them.
             if (isNameChar(before) || before == QLatin1Char('.') || isNameChar(after) || after == QLatin1Char('.'))
                 break;
-            if (open.isEmpty() || !open.last().separates) {
+            // Between a condition's '?' and its ':' no comma separates ("Math.max(A > 1 ? 2,5 : 3, 4)").
+            if (open.isEmpty() || !open.last().separates || open.last().questions > 0) {
                 const bool run = (before == QLatin1Char(',') && b >= 2 && isDigit(s[b - 2]))
                                  || (after == QLatin1Char(',') && e + 1 < n && isDigit(s[e + 1]));
                 if (run) {

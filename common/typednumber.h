@@ -151,12 +151,13 @@ QString storedNumberText(double value);
 // where none can: the script is the formula with those commas made points, the formula itself
 // is never changed. A comma is read by where it stands:
 // - outside any brackets, and inside parentheses that group (not a call's: "(A+B*1,5)",
-//   "if (W > 1,5)"), a comma between digits with no blank on either side is decimal;
+//   "if (W > 1,5)"), and between a condition's '?' and its ':' anywhere ("Math.max(A > 1 ?
+//   2,5 : 3, 4)"), a comma between digits with no blank on either side is decimal;
 // - inside a call's parentheses ("Math.max(1000,2000)"), an array's or an index's brackets
 //   ("[600,800]") and braces, a comma separates;
 // - a comma between a name's digits and digits ("A1,2"), after a number with a point
-//   ("1.5,2"), before digits running into a name or a point, a comma with a blank beside it
-//   and anything in quotes are left to the script.
+//   ("1.5,2"), before digits running into a name or a point, a comma with a blank beside it,
+//   anything in quotes and comments ("// 5'", "/* f( */") are left to the script.
 // A comma that could be read either way refuses the formula, naming where it stands: a run of
 // digits and commas where a decimal comma is read ("1,2,3": 1.2, 3 or 1, 2.3?), a comma after
 // a lone 0 where a comma separates ("Math.max(A*0,1,500)": 0.1 or 0 and 1?), and a comma

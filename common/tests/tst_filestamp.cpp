@@ -2,6 +2,7 @@
 // one file whatever path reaches it, and the lock one program holds on a file it works on
 // (common/ownerlock.h), which goes with its process.
 #include "common/filestamp.h"
+#include "tests/support/patience.h"
 #include "common/filewrite.h"
 #include "common/ownerlock.h"
 
@@ -189,7 +190,7 @@ void TestFileStamp::lockGoesWithItsProcess()
                  {QStringLiteral("-c"), QStringLiteral("exec 9>>\"$1\"; flock -x 9; exec sleep 60"), QStringLiteral("sh"),
                   lockFile});
     QVERIFY(holder.waitForStarted());
-    QTRY_VERIFY(brv::OwnerLock::heldElsewhere(lockFile));
+    QTRY_VERIFY_WITH_TIMEOUT(brv::OwnerLock::heldElsewhere(lockFile), brvtest::kPatienceMs);
     holder.kill();
     QVERIFY(holder.waitForFinished());
     QVERIFY(!brv::OwnerLock::heldElsewhere(lockFile));

@@ -251,7 +251,23 @@ void TestTypedNumber::formulas_data()
     QTest::newRow("quoted texts") << "'1,5' + \"2,5\" + 1,5" << "'1,5' + \"2,5\" + 1.5" << "";
     QTest::newRow("an escaped quote") << "'a\\'1,5' + 1,5" << "'a\\'1,5' + 1.5" << "";
     QTest::newRow("a comma in a quoted call") << "'Math.max(0,1)' + 0,5" << "'Math.max(0,1)' + 0.5" << "";
+    // Comments are left as typed and change nothing of what follows.
+    QTest::newRow("a quote in a line comment") << "// ширина 5'\nA*0,5" << "// ширина 5'\nA*0.5" << "";
+    QTest::newRow("a call opened in a comment") << "/* f( */ A*0,5" << "/* f( */ A*0.5" << "";
+    QTest::newRow("a comma in a comment") << "A*2 // 1,5" << "A*2 // 1,5" << "";
+    QTest::newRow("a comment in a call") << "Math.max(A, /* 0,5 */ 2)" << "Math.max(A, /* 0,5 */ 2)" << "";
+    QTest::newRow("a comment at the line's end") << "Math.max(A,2) // 'x\n+ 1,5" << "Math.max(A,2) // 'x\n+ 1.5" << "";
+    QTest::newRow("a division is no comment") << "A/2,5" << "A/2.5" << "";
+    // Between a condition's '?' and its ':' no comma separates.
+    QTest::newRow("a condition in a call") << "Math.max(A > 1 ? 2,5 : 3, 4)" << "Math.max(A > 1 ? 2.5 : 3, 4)" << "";
+    QTest::newRow("a lone 0 in a condition") << "Math.max(A>1?0,5:1,2)" << "Math.max(A>1?0.5:1,2)" << "";
+    QTest::newRow("after the condition's ':'") << "Math.max(A>1?2:3,4)" << "Math.max(A>1?2:3,4)" << "";
+    QTest::newRow("nested conditions") << "f(A?B?1,5:2:3,4)" << "f(A?B?1.5:2:3,4)" << "";
+    QTest::newRow("a quoted colon") << "f(A?':':1,5)" << "f(A?':':1,5)" << "";
+    QTest::newRow("an object's fields") << "({a:1,b:2}).b" << "({a:1,b:2}).b" << "";
     // Read either way: refused.
+    QTest::newRow("a Math call with blanks at its point") << "Math . round(A*1,5)" << "" << twofold;
+    QTest::newRow("a name ending in Math") << "MyMath.round(A*1,5)" << "MyMath.round(A*1,5)" << "";
     QTest::newRow("a lone 0 before a separating comma") << "Math.max(A*0,1,500)" << "" << twofold;
     QTest::newRow("a lone 0 with blanks around") << "Math.max( A*0,1 , 500 )" << "" << twofold;
     QTest::newRow("a lone 0 in an array") << "[0,5]" << "" << twofold;

@@ -44,17 +44,15 @@ FUserModule::FUserModule() : QDialog(nullptr)
     textEdit->setFont(font);
     layout->addWidget(textEdit);
 
-    // Plain text line by line (a line that looks like markup stays as typed), and room to
-    // write below it: three empty lines, which a save does not store.
-    QStringList lines;
+    // Plain text as stored (a line that looks like markup stays as typed, and so do blank
+    // lines at its end), and room to write below it: three empty lines, which a save does not
+    // store. The editor shows a line break of "\r\n" as one: a save writes the module's own.
     QString text = QString::fromUtf8(brv::loadUserModule(kModuleId));
     // The module as stored now: a save over another window's newer one asks first.
     m_stored.read(brv::settingsDbPath(), {QStringLiteral("MacroData")});
-    QTextStream stream(&text, QIODevice::ReadOnly);
-    while (!stream.atEnd())
-        lines << stream.readLine();
-    lines << QString() << QString() << QString();
-    textEdit->setPlainText(lines.join(QLatin1Char('\n')));
+    m_lineEnd = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    textEdit->setPlainText(text.isEmpty() ? QStringLiteral("\n\n") : text + QStringLiteral("\n\n\n"));
     m_highlighter = new Highlighter(textEdit->document());
     textEdit->document()->setModified(false);
 }
@@ -78,10 +76,13 @@ void FUserModule::closeEvent(QCloseEvent *event)
     question.setEscapeButton(static_cast<QAbstractButton *>(nullptr));
     question.exec();
     if (question.clickedButton() == yes) {
-        // The empty lines at the end are the editor's room to write, not the module's.
+        // The empty lines at the end are the editor's room to write, not the module's; more
+        // were typed.
         QString text = textEdit->toPlainText();
-        while (text.endsWith(QLatin1Char('\n')))
+        for (int room = 0; room < 3 && text.endsWith(QLatin1Char('\n')); ++room)
             text.chop(1);
+        if (m_lineEnd != QLatin1String("\n"))
+            text.replace(QLatin1Char('\n'), m_lineEnd);
         const QByteArray bytes = text.toUtf8();
         // A failed or cancelled save has written nothing: the edits stay, and so does the
         // running program's module, which is still the stored one.

@@ -23,6 +23,7 @@ public slots:
 
 private:
     Highlighter *m_highlighter = nullptr;
+    QString m_lineEnd; // the stored module's line breaks ("\r\n" where it was written so), kept by a save
     brv::FormRow m_stored{QStringLiteral("UserModule"), {QStringLiteral("UserModuleID")}, {1}};
 };
 

@@ -1,8 +1,11 @@
 #include "database/data/reportregistry.h"
 
+#include "common/errortext.h"
+
 #include <QMap>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -75,12 +78,15 @@ QList<ReportEntry> registeredReports()
     return list;
 }
 
-bool completeReportList(const QString &connection)
+bool completeReportList(const QString &connection, QStringList *unlisted, QString *problem)
 {
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT RepName FROM CurrentReports")))
+    if (!query.exec(QStringLiteral("SELECT RepName FROM CurrentReports"))) {
+        if (problem)
+            *problem = russianErrorText(query.lastError());
         return false;
+    }
     QSet<QString> listed;
     while (query.next())
         listed.insert(query.value(0).toString());
@@ -92,19 +98,34 @@ bool completeReportList(const QString &connection)
     }
     if (missing.isEmpty())
         return true;
-    if (!db.transaction())
+    const auto failed = [&](const QSqlError &error) {
+        if (unlisted) {
+            for (const ReportEntry &entry : qAsConst(missing))
+                *unlisted << entry.title;
+        }
+        if (problem)
+            *problem = russianErrorText(error);
         return false;
+    };
+    if (!db.transaction())
+        return failed(db.lastError());
     for (const ReportEntry &entry : qAsConst(missing)) {
         query.prepare(QStringLiteral("INSERT INTO CurrentReports (Srt,RepText,RepName,Ch,HideRep) VALUES (?, ?, ?, 0, 0);"));
         query.addBindValue(entry.sort);
         query.addBindValue(entry.title);
         query.addBindValue(entry.name);
         if (!query.exec()) {
+            const QSqlError error = query.lastError();
             db.rollback();
-            return false;
+            return failed(error);
         }
     }
-    return db.commit();
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        return failed(error);
+    }
+    return true;
 }
 
 } // namespace brv

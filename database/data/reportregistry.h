@@ -55,7 +55,8 @@ QList<ReportEntry> registeredReports();
 // Gives CurrentReports of the settings database on connection a row for every registered
 // report it does not list yet (by RepName): its sort and title, not ticked and not hidden.
 // A report added to the program thus reaches settings databases made before it. False when
-// the rows could not be written.
-bool completeReportList(const QString &connection);
+// the rows could not be written (read-only, another program writing): `unlisted` then gets the
+// titles of the reports still missing and `problem` the reason, in Russian.
+bool completeReportList(const QString &connection, QStringList *unlisted = nullptr, QString *problem = nullptr);
 
 } // namespace brv

@@ -1,5 +1,6 @@
 #include "database/orders/fcustomrep.h"
 #include "common/escapeclose.h"
+#include "common/prompts.h"
 #include "database/orders/fcustom.h"
 
 #include "database/data/connections.h"
@@ -20,6 +21,17 @@ FCustomRep::FCustomRep(FCustom *order)
                      QStringLiteral("Печать")),
       m_order(order)
 {
+    // The reports the program gained since the settings database was made get their rows at
+    // the start; where it could not take them then (another program writing, a read-only
+    // file), the list is completed now, or the window says which papers it cannot offer.
+    QStringList unlisted;
+    QString problem;
+    if (!brv::completeReportList(brv::settingsDbPath(), &unlisted, &problem) && !unlisted.isEmpty())
+        brv::tell(brv::PromptKind::Warning, QStringLiteral("Выбор отчетов для печати"),
+                  QStringLiteral("В список отчетов не добавлены: «%1». Не смогли записать их в файл настроек %2: %3. "
+                                 "Они появятся в списке, когда файл можно будет изменить.")
+                      .arg(unlisted.join(QStringLiteral("», «")), brv::settingsDbPath(), problem),
+                  this);
     showRows(QStringLiteral("SELECT RepID,RepName,Ch,RepText FROM CurrentReports WHERE HideRep != '1' ORDER BY Srt;"),
              QSqlDatabase::database(brv::settingsDbPath()), 3, QStringLiteral("Название отчета"), {0, 1});
     connect(actionButton, &QPushButton::clicked, this, &FCustomRep::startPrint);

@@ -1,4 +1,5 @@
 #include "editor/app/mainwindow.h"
+#include "common/editorsettingsdb.h"
 #include "common/fileopen.h"
 #include "tablekit/lineedit.h"
 #include "tablekit/simplebutton.h"
@@ -258,19 +259,19 @@ void MainWindow::loadSettings()
     const QString file = settingsFile();
     openSettingsConnection(ConnectionKinds::Settings);
     const QFileInfo info(file);
+    QString notCreated;
     if (!info.exists() || (info.isFile() && info.size() == 0)) {
         QMessageBox::information(this, QStringLiteral("Создаю настройки"),
                                  QStringLiteral("Не найден файл с настройками. Создаю пустой шаблон."),
                                  QMessageBox::Ok);
-        if (!QDir(appFolder()).exists())
-            QDir().mkdir(appFolder());
-        SettingsCreator().createEditorSettingsDatabase(file);
+        // Built beside it and put in place whole; a folder it cannot be made in is said below.
+        brv::createEditorSettingsFile(file, &notCreated);
     }
     SettingsStore store;
     bool severalViews = false;
-    // Locked by another program, damaged, or no file at all: said once, and the program goes
-    // on with its defaults instead of waiting at every reader.
-    const QString unusable = settingsUnusable(file);
+    // Locked by another program, damaged, not made, or no file at all: said once, and the
+    // program goes on with its defaults instead of waiting at every reader.
+    const QString unusable = settingsUnusable(file, notCreated);
     if (!unusable.isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("Настройки недоступны"), unusable, QMessageBox::Ok);
     } else {
@@ -894,9 +895,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
         changed << setting;
     }
     changed += changedAttributeMaterials();
-    openSettingsConnection(ConnectionKinds::Settings);
-    SettingsWriter().writeOwnChanges(settingsFile(), changed, m_recentChange);
-    closeSettingsConnection(ConnectionKinds::Settings);
+    // Settings the start could not make were said then: the close has nothing to write into.
+    if (QFileInfo::exists(settingsFile())) {
+        openSettingsConnection(ConnectionKinds::Settings);
+        SettingsWriter().writeOwnChanges(settingsFile(), changed, m_recentChange);
+        closeSettingsConnection(ConnectionKinds::Settings);
+    }
     event->accept();
 }
 

@@ -213,6 +213,9 @@ void MainWindow::loadDefPanels()
 {
     QByteArray geometry;
     QByteArray state;
+    // Settings the start could not make were said then; the panels stay as they are.
+    if (!QFileInfo::exists(settingsFile()))
+        return;
     openSettingsConnection(ConnectionKinds::Settings);
     SettingsStore().loadDefaultPanels(settingsFile(), geometry, state);
     closeSettingsConnection(ConnectionKinds::Settings);

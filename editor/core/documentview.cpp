@@ -12,6 +12,7 @@
 #include <Graphic3d_Camera.hxx>
 #include <OpenGl_GraphicDriver.hxx>
 #include <Quantity_Color.hxx>
+#include <V3d_BadValue.hxx>
 #include <V3d_Viewer.hxx>
 #include <Xw_Window.hxx>
 
@@ -201,6 +202,11 @@ void DocumentView::fitAll()
 
 void DocumentView::setProjection(const double &vx, const double &vy, const double &vz)
 {
+    // A direction of no length is refused as the kernel refuses it, whether the view is made
+    // yet or not (a macro may run before its window is first shown, or without a display):
+    // kept, it was taken for done, and thrown at the making of the view instead.
+    if (gp_Vec(vx, vy, vz).Magnitude() <= gp::Resolution())
+        throw V3d_BadValue("V3d_View::SetProj, null projection vector");
     m_proj[0] = vx;
     m_proj[1] = vy;
     m_proj[2] = vz;

@@ -3,6 +3,7 @@
 #include "editor/core/applicationglobals.h"
 #include "editor/core/settingsstore.h"
 
+#include <QFileInfo>
 #include <QMap>
 #include <QPainter>
 
@@ -70,6 +71,10 @@ void MaterialTable::loadUserMaterials()
 {
     QHash<int, Graphic3d_MaterialAspect> aspects;
     QMap<int, QString> names;
+    // Settings not made yet hold no material of the user's: the start makes them, or says why
+    // it could not.
+    if (!QFileInfo::exists(settingsFile()))
+        return;
     SettingsStore().loadBaseMaterials(settingsFile(), aspects, names);
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
         // A user material may not take the number of a built-in one: its row would

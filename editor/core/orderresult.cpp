@@ -102,7 +102,8 @@ bool MacroAnalizer::exportPrototypes(const QString &dbFile)
         auto *writer = new SettingsWriter;
         if (!QFileInfo::exists(dbFile))
             creator->createExportDatabase(dbFile);
-        written = writer->writePrototypeExport(dbFile, prototypes, data, userAttributes);
+        // A file the creation could not make was said by it.
+        written = QFileInfo::exists(dbFile) && writer->writePrototypeExport(dbFile, prototypes, data, userAttributes);
         delete writer;
         delete creator;
     }

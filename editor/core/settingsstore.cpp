@@ -161,15 +161,19 @@ QString settingsInUse(const QString &file)
         .arg(file);
 }
 
-QString settingsUnusable(const QString &file)
+QString settingsUnusable(const QString &file, const QString &notCreated)
 {
     const QString tail = QStringLiteral(" Настройки не прочитаны: редактор работает с настройками по умолчанию, "
                                         "изменения настроек в этом сеансе могут не сохраниться.");
     const QString kind = brv::readFileProblem(file, brv::kMaxDocumentFileBytes);
     if (!kind.isEmpty())
         return QStringLiteral("Файл настроек %1 не может быть прочитан: %2.").arg(file, kind) + tail;
-    if (!QFileInfo(file).exists())
-        return QString();
+    if (!QFileInfo(file).exists()) {
+        if (notCreated.isEmpty())
+            return QString();
+        // Every reader would fail on it, one message each.
+        return QStringLiteral("Файл настроек %1 не создан. %2").arg(file, notCreated) + tail;
+    }
     const QString inUse = settingsInUse(file);
     if (!inUse.isEmpty())
         return inUse;

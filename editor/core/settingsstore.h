@@ -57,8 +57,9 @@ bool sqlBusy(const QSqlError &error);
 QString settingsInUse(const QString &file);
 // Why Settings.db cannot serve at all (no regular file, larger than a database of settings
 // ever is, held locked, damaged), as a Russian sentence for the user, or an empty text; a
-// file that does not exist yet is no problem, the editor creates it.
-QString settingsUnusable(const QString &file);
+// file that does not exist yet is no problem, the editor creates it, unless its creation
+// failed (`notCreated`: why, in a sentence).
+QString settingsUnusable(const QString &file, const QString &notCreated = QString());
 
 struct ObjectMaterial;
 

@@ -2,6 +2,7 @@
 #include "common/fileopen.h"
 #include "common/picturefile.h"
 
+#include "common/errortext.h"
 #include "common/prompts.h"
 
 #include "editor/core/documentpreview.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QPixmapCache>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
@@ -57,42 +59,96 @@ QString thumbnailCacheFile()
     return QDir(folder).filePath(QStringLiteral("imgcache.db"));
 }
 
+namespace {
+
+// The cache only saves making a thumbnail again: where it cannot be opened, read or written
+// (a read-only or full disk, another editor writing it, a folder in its place), the
+// thumbnails are made from their files all the same, and what failed, with why, is said once
+// while the cache goes on refusing, not at every round of a listing.
+// The cache whose refusal was said, until it takes a call again.
+QString &refusalSaid()
+{
+    static QString cache;
+    return cache;
+}
+
+void cacheRefused(const QString &cacheFile, const QString &what, const QString &reason)
+{
+    if (refusalSaid() == cacheFile)
+        return;
+    refusalSaid() = cacheFile;
+    warn(what + QLatin1Char('\n') + (reason.isEmpty() ? QString() : reason + QStringLiteral(". "))
+         + QStringLiteral("Эскизы строятся по файлам, без кэша."));
+}
+
+// The thumbnails of the requests not served yet, made from their files.
+void makeTheRest(const QVector<ThumbnailRequest> &requests, QMap<QString, QPixmap> &result)
+{
+    QByteArray bytes;
+    for (const ThumbnailRequest &r : requests) {
+        if (!result.contains(r.filename))
+            result.insert(r.filename, makeThumbnail(r, bytes));
+    }
+}
+
+} // namespace
+
 QMap<QString, QPixmap> cachedThumbnails(const QString &cacheFile, const QVector<ThumbnailRequest> &requests)
 {
     QMap<QString, QPixmap> result;
     QSqlDatabase db = QSqlDatabase::database(connectionName(ConnectionKinds::CacheImage), false);
     // The cache lives in a folder the user may share: a pipe in its place is not opened.
-    if (!brv::readFileProblem(cacheFile, brv::kMaxDocumentFileBytes).isEmpty()) {
-        warn(QStringLiteral("Ошибка при подключении к базе данных %1.").arg(cacheFile));
+    const QString notFile = brv::readFileProblem(cacheFile, brv::kMaxDocumentFileBytes);
+    const QString connecting = QStringLiteral("Ошибка при подключении к базе данных %1.").arg(cacheFile);
+    if (!notFile.isEmpty()) {
+        cacheRefused(cacheFile, connecting, notFile);
+        makeTheRest(requests, result);
         return result;
     }
     db.setDatabaseName(cacheFile);
     if (!db.open()) {
-        warn(QStringLiteral("Ошибка при подключении к базе данных %1.").arg(cacheFile));
+        cacheRefused(cacheFile, connecting, brv::russianErrorText(db.lastError()));
+        makeTheRest(requests, result);
         return result;
     }
     {
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS FileCache (cachefileid INTEGER PRIMARY KEY,filename "
                                        "TEXT, lastedit TEXT,sizex INTEGER,sizey INTEGER,Pixmap BLOB);"))) {
-            warn(QStringLiteral("Не смогли создать таблицу кэша эскизов."));
+            cacheRefused(cacheFile, QStringLiteral("Не смогли создать таблицу кэша эскизов."), brv::russianErrorText(query.lastError()));
+            db.close();
+            makeTheRest(requests, result);
             return result;
         }
     }
 
     db.transaction();
-    bool ok = true;
+    // Whether the cache still takes the thumbnails made: after its first refusal they are
+    // made without it.
+    bool storing = true;
+    const auto refused = [&](const QString &what, const QSqlError &error) {
+        cacheRefused(cacheFile, what, brv::russianErrorText(error));
+        storing = false;
+    };
+    const QString updating = QStringLiteral("Не смогли обновить кэш изображения.");
+    const QString inserting = QStringLiteral("Не смогли создать кэш изображения.");
     {
         QSqlQuery query(db);
         QByteArray bytes;
         // First the files the cache knows: unchanged ones from their rows, changed ones anew.
         for (const ThumbnailRequest &r : requests) {
+            if (!storing)
+                break;
             query.prepare(QStringLiteral("SELECT cachefileid,lastedit,Pixmap FROM FileCache WHERE sizex = ? AND sizey = ? "
                                          "AND filename = ?;"));
             query.addBindValue(r.sizex);
             query.addBindValue(r.sizey);
             query.addBindValue(r.filename);
-            if (!query.exec() || !query.next())
+            if (!query.exec()) {
+                refused(updating, query.lastError());
+                break;
+            }
+            if (!query.next())
                 continue;
             const QVariant id = query.value(0);
             if (query.value(1).toString() == r.lastedit) {
@@ -106,14 +162,11 @@ QMap<QString, QPixmap> cachedThumbnails(const QString &cacheFile, const QVector<
             query.addBindValue(r.lastedit);
             query.addBindValue(bytes);
             query.addBindValue(id);
-            if (!query.exec()) {
-                warn(QStringLiteral("Не смогли обновить кэш изображения."));
-                ok = false;
-                break;
-            }
+            if (!query.exec())
+                refused(updating, query.lastError());
         }
         // Then the files it does not know yet, each once.
-        for (int i = 0; ok && i < requests.size(); ++i) {
+        for (int i = 0; storing && i < requests.size(); ++i) {
             const ThumbnailRequest &r = requests.at(i);
             if (result.contains(r.filename))
                 continue;
@@ -124,18 +177,19 @@ QMap<QString, QPixmap> cachedThumbnails(const QString &cacheFile, const QVector<
             query.addBindValue(r.sizex);
             query.addBindValue(r.sizey);
             query.addBindValue(bytes);
-            if (!query.exec()) {
-                warn(QStringLiteral("Не смогли создать кэш изображения."));
-                ok = false;
-            }
+            if (!query.exec())
+                refused(inserting, query.lastError());
         }
     }
-    if (ok) {
+    if (storing && db.commit()) {
         QPixmapCache::clear();
-        db.commit();
+        refusalSaid().clear();
     } else {
+        if (storing)
+            refused(inserting, db.lastError());
         db.rollback();
     }
     db.close();
+    makeTheRest(requests, result);
     return result;
 }

@@ -28,4 +28,7 @@ QString thumbnailCacheFile();
 // on the connection "myCacheImageConnect", which the caller registers before and removes
 // after; everything of one call is one transaction. A file named twice is made once, from
 // its first request. It shows no wait cursor: a caller that holds the user shows its own.
+// A cache that cannot be opened or written (read-only, full, another editor writing it, a
+// folder in its place) keeps nothing of the call, and every thumbnail is made from its file
+// all the same; what failed, and why, is said once until the cache takes a call again.
 QMap<QString, QPixmap> cachedThumbnails(const QString &cacheFile, const QVector<ThumbnailRequest> &requests);

@@ -245,12 +245,6 @@ void AddObjects::makeNextThumbnails()
     for (QListWidgetItem *item : qAsConst(items))
         if (thumbnails.contains(item->data(PathRole).toString()))
             item->setIcon(QIcon(thumbnails.value(item->data(PathRole).toString())));
-    // A cache that cannot be opened or written answers short, having said why: it is not
-    // asked again for every round, the models left stay listed without thumbnails.
-    if (thumbnails.size() < requests.size()) {
-        m_pendingThumbnails.clear();
-        return;
-    }
     const qint64 took = clock.elapsed();
     if (took < 40 && requests.size() == m_thumbnailRound)
         m_thumbnailRound = std::min(m_thumbnailRound * 2, 1024);

@@ -1,4 +1,5 @@
 #include "tablekit/cuttingdelegate.h"
+#include "tests/support/patience.h"
 #include "tablekit/editortabledelegate.h"
 #include "tablekit/universaldelegate.h"
 #include "tests/support/dialoganswerer.h"
@@ -146,7 +147,7 @@ void TestDelegate::lineEditWriteBack()
         QCoreApplication::processEvents();
         QCOMPARE(answers.count(), 0);
     } else {
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
         QVERIFY2(answers.texts().first().startsWith(refusal), qPrintable(answers.texts().first()));
         QVERIFY2(answers.texts().first().endsWith(QStringLiteral("Оставлено прежнее значение: old.")),
                  qPrintable(answers.texts().first()));
@@ -391,7 +392,7 @@ void TestDelegate::cuttingKinds()
             t.edit<QLineEdit>(0, 2, [&](QLineEdit *e) { e->setText(row.first); });
             QCOMPARE(t.get(0, 2).toString(), row.second);
         }
-        QTRY_COMPARE(answers.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 2, brvtest::kPatienceMs);
     }
     t.set(0, 1, 1);
     t.edit<QComboBox>(0, 1, [](QComboBox *c) {
@@ -497,7 +498,7 @@ void TestDelegate::numberEditorsTakeWhatIsTyped()
     t.view.setColumnWidth(1, 70);
     t.delegate->columnKinds[1] = EditorKind(kind);
     t.set(0, 1, QStringLiteral("4500"));
-    QVERIFY(QTest::qWaitForWindowExposed(&t.view));
+    QVERIFY(QTest::qWaitForWindowExposed(&t.view, brvtest::kPatienceMs));
     const QRect cellRect = t.view.visualRect(t.model.index(0, 1));
     // Both clicks given to the view, and as the window system delivers them: the second
     // click lands in the editor that the first one opened, where it would select one word

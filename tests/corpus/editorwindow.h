@@ -4,6 +4,7 @@
 // the editor makes, the frame hooks as a fresh program has them, no models folder, and the
 // file dialogs starting in the temporary folder.
 #include "editor/app/mainwindow.h"
+#include "tests/support/patience.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/framehooks.h"
 #include "editor/core/settingsstore.h"
@@ -27,7 +28,7 @@ inline bool openEditorWindow(std::unique_ptr<brvtest::TestEnv> &env, std::unique
     window = std::make_unique<MainWindow>();
     window->resize(900, 700);
     window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
+    if (!QTest::qWaitForWindowExposed(window.get(), brvtest::kPatienceMs))
         return false;
     setLastFolder(env->tempDir());
     return true;

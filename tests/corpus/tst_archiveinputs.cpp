@@ -8,6 +8,7 @@
 // loads one archive into the orders database given and ends: see childImport().
 
 #include "database/app/mainwindow.h"
+#include "tests/support/patience.h"
 #include "database/app/programforms.h"
 #include "database/app/tests/programdatabases.h"
 #include "database/app/tests/startupfixture.h"
@@ -671,8 +672,7 @@ void TestArchiveInputs::killedImportIsCleanedAtNextStart()
             QVERIFY(process.waitForStarted());
             // The items get the keys 1..count: the last drawing placed means all are.
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(projects + QStringLiteral("P%1_1.svg").arg(count))
-                                         || process.state() == QProcess::NotRunning,
-                                     20000);
+                                         || process.state() == QProcess::NotRunning, brvtest::kPatienceMs);
             QCOMPARE(process.state(), QProcess::Running);
             ::kill(pid_t(process.processId()), SIGKILL);
             QVERIFY(process.waitForFinished());

@@ -3,6 +3,7 @@
 // says every failure on standard error in Russian, exits with a failure status in time, and
 // still writes what it can.
 
+#include "tests/support/patience.h"
 #include "tests/corpus/corpuschecks.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
@@ -78,7 +79,7 @@ void TestConfigInputs::silentRunSaysFailures()
     QProcess process;
     process.setProcessEnvironment(corpus::environmentWithoutDisplay());
     process.start(program, {QStringLiteral("silent")});
-    QVERIFY(process.waitForFinished(20000));
+    QVERIFY(process.waitForFinished(brvtest::kPatienceMs));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), exitCode);
     const QString errors = QString::fromUtf8(process.readAllStandardError());

@@ -4,6 +4,7 @@
 // database as the program stored it when its window closed, or its refusal is the message
 // the user saw (typedcases.h).
 #include "cutting/core/cuttingsettings.h"
+#include "tests/support/patience.h"
 #include "cutting/core/workdatabase.h"
 #include "cutting/ui/mainwindow.h"
 #include "cutting/ui/margindialog.h"
@@ -43,7 +44,7 @@ void typeIntoCell(QTableView *view, int row, int column, const QString &text)
         QTest::keyClick(editor, Qt::Key_Delete);
     typeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!brvtest::openEditor<QLineEdit>(view));
+    QTRY_VERIFY_WITH_TIMEOUT(!brvtest::openEditor<QLineEdit>(view), brvtest::kPatienceMs);
 }
 
 } // namespace
@@ -124,7 +125,7 @@ void TestCuttingNumberInputs::partCells()
         check(field, c,
               [&](const QString &text) {
                   m_window = openWindow();
-                  QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+                  QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), brvtest::kPatienceMs));
                   typeIntoCell(m_window->partsView, 0, column, text);
                   QCoreApplication::processEvents();
                   closeWindow();
@@ -151,7 +152,7 @@ void TestCuttingNumberInputs::sheetTrim()
         check(QStringLiteral("Подрез слева"), c,
               [&](const QString &text) {
                   m_window = openWindow();
-                  QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+                  QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), brvtest::kPatienceMs));
                   bool typed = false;
                   QTimer poll;
                   poll.setInterval(10);
@@ -189,13 +190,13 @@ void TestCuttingNumberInputs::refusedCellTakesTheNextText()
 {
     QVERIFY(brvtest::SqliteFixture::create(m_env.path(QStringLiteral("Cutting.db")), {QStringLiteral("DELETE FROM Parts")}));
     m_window = openWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), brvtest::kPatienceMs));
     QTableView *parts = m_window->partsView;
     brvtest::DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
     typeIntoCell(parts, 0, 2, QStringLiteral("1 234"));
     typeIntoCell(parts, 0, 3, QStringLiteral("600,5"));
-    QTRY_COMPARE(answers.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
     QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«Y»: «600,5» не целое число")), qPrintable(answers.texts().first()));
     typeIntoCell(parts, 0, 3, QStringLiteral("400"));
     typeIntoCell(parts, 0, 4, QStringLiteral("2"));

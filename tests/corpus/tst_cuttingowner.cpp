@@ -6,6 +6,7 @@
 // file is compared after each step.
 
 #include "tests/corpus/corpuschecks.h"
+#include "tests/support/patience.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/owndisplay.h"
@@ -100,12 +101,12 @@ void TestCuttingOwner::cleanup()
     // A cutting program the hand-over started runs detached: it goes with the test (and
     // with it the output it shares with the test).
     if (m_handedOver)
-        QTRY_VERIFY_WITH_TIMEOUT(holderPid() > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(holderPid() > 0, brvtest::kPatienceMs);
     const qint64 pid = holderPid();
     if (pid > 0 && pid != QCoreApplication::applicationPid())
         ::kill(pid_t(pid), SIGKILL);
     m_handedOver = false;
-    QTRY_VERIFY(!brv::OwnerLock::heldElsewhere(cutting::WorkDatabase::lockPath(workDb())));
+    QTRY_VERIFY_WITH_TIMEOUT(!brv::OwnerLock::heldElsewhere(cutting::WorkDatabase::lockPath(workDb())), brvtest::kPatienceMs);
     m_display.reset();
     m_db.reset();
 }
@@ -214,11 +215,11 @@ void TestCuttingOwner::handOverWaitsForTheOpenProgram()
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("StartCutting")), Qt::LeftButton);
     if (waits) {
         QCOMPARE(shown, QStringLiteral("Раскрой"));
-        QTRY_COMPARE_WITH_TIMEOUT(open.state(), QProcess::NotRunning, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(open.state(), QProcess::NotRunning, brvtest::kPatienceMs);
         // The order's parts, as the material of the library, and a cutting program on them.
         QCOMPARE(SqliteFixture::rowTexts(workDb(), "SELECT Material, X, Y, Cnt, Description FROM Parts"),
                  QStringList{"0|600|400|4|Бок"});
-        QTRY_VERIFY_WITH_TIMEOUT(holderPid() > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(holderPid() > 0, brvtest::kPatienceMs);
         QVERIFY(holderPid() != open.processId());
     } else {
         QCOMPARE(answers.titles(), QStringList{QStringLiteral("Раскрой")});
@@ -260,7 +261,7 @@ void TestCuttingOwner::handOverLeavesNoGap()
     QCOMPARE(SqliteFixture::rowTexts(workDb(), "SELECT Material, X, Y, Cnt, Description FROM Parts"),
              QStringList{"0|600|400|4|Бок"});
     // The started program holds the file under its own name.
-    QTRY_VERIFY_WITH_TIMEOUT(holderPid() > 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(holderPid() > 0, brvtest::kPatienceMs);
     QVERIFY(holderPid() != QCoreApplication::applicationPid());
     QCOMPARE(SqliteFixture::rowTexts(workDb(), "SELECT Material, X, Y, Cnt, Description FROM Parts"),
              QStringList{"0|600|400|4|Бок"});

@@ -5,6 +5,7 @@
 // file; after a document is refused the program goes on with the rest of the macro.
 
 #include <QtTest>
+#include "tests/support/patience.h"
 
 #include "tests/corpus/corpuschecks.h"
 #include "tests/support/testenv.h"
@@ -15,11 +16,14 @@
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QtEndian>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include <unistd.h>
 
 using corpus::folderHashes;
 using corpus::largestChildMegabytes;
@@ -96,6 +100,7 @@ private slots:
     void batchRunWithoutMacroFails();
     void batchRunEndsWhenTold();
     void lockedSettingsAreSaidPromptly();
+    void settingsThatCannotBeMadeAreSaidOnce();
 
 private:
     // Runs the editor without a display on a macro kept outside the application folder;
@@ -391,9 +396,9 @@ void TestEditorInputs::batchRunEndsWhenTold()
     editor.setProcessEnvironment(environment);
     editor.start(m_env->path(QStringLiteral("Brelvik")), {macro.fileName()});
     QByteArray log;
-    QTRY_VERIFY_WITH_TIMEOUT((log += editor.readAllStandardError()).contains("looping"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT((log += editor.readAllStandardError()).contains("looping"), brvtest::kPatienceMs);
     editor.terminate();
-    QVERIFY(editor.waitForFinished(15000));
+    QVERIFY(editor.waitForFinished(brvtest::kPatienceMs));
     log += editor.readAllStandardError();
     QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
     QCOMPARE(editor.exitCode(), 1);
@@ -419,6 +424,50 @@ void TestEditorInputs::lockedSettingsAreSaidPromptly()
         holder.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+}
+
+// An application folder the editor may not write into, without its settings: the start
+// says once why it works on its defaults (no message of every reader that finds no file),
+// the macro runs, and the close writes nothing.
+void TestEditorInputs::settingsThatCannotBeMadeAreSaidOnce()
+{
+    brvtest::TestEnv env;
+    QVERIFY(env.installBuiltApp());
+    const QString settings = env.path(QStringLiteral("Settings.db"));
+    QVERIFY(!QFileInfo::exists(settings)); // the built programs alone
+    QString editor = env.path(QStringLiteral("Brelvik"));
+    if (::geteuid() == 0) {
+        // Root writes wherever it likes: the editor runs without the capabilities that let it.
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("setpriv is not installed");
+        editor = QDir(env.tempDir()).filePath(QStringLiteral("as a user"));
+        QVERIFY(corpus::writeBytes(editor, "#!/bin/sh\nexec \"" + QFile::encodeName(setpriv)
+                                               + "\" --inh-caps=-dac_override,-dac_read_search "
+                                                 "--bounding-set=-dac_override,-dac_read_search \""
+                                               + QFile::encodeName(env.path(QStringLiteral("Brelvik"))) + "\" \"$@\"\n"));
+        QVERIFY(QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QFile::Permissions was = QFile::permissions(env.appDir());
+    QVERIFY(QFile::setPermissions(env.appDir(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                                    | QFile::ReadOther | QFile::ExeOther));
+    QString log;
+    const int status = corpus::runEditorMacro(editor, QDir(env.tempDir()).filePath(QStringLiteral("unmade.smac")),
+                                              "newdoc();\nbox(0,0,0,1,1,1,'a');\nhistory('built ' + Math.round(volume('a')));\n"
+                                              "quit();\n",
+                                              &log);
+    QVERIFY(QFile::setPermissions(env.appDir(), was));
+    QCOMPARE(status, 0);
+    QVERIFY2(log.contains(QStringLiteral("built 1")), qPrintable(log));
+    const QString said = QStringLiteral("Файл настроек %1 не создан. Не удалось создать файл в папке %2: нет доступа. "
+                                        "Настройки не прочитаны: редактор работает с настройками по умолчанию")
+                             .arg(settings, QFileInfo(settings).absolutePath());
+    // Said as often as the start's own note that it makes the settings (a batch run's message
+    // reaches standard error and the history alike).
+    QVERIFY2(log.contains(said), qPrintable(log));
+    QCOMPARE(log.count(said), log.count(QStringLiteral("Не найден файл с настройками. Создаю пустой шаблон.")));
+    QVERIFY2(!log.contains(QStringLiteral("Ошибка при подключении к базе данных")), qPrintable(log));
+    QVERIFY(!QFileInfo::exists(settings));
 }
 
 void TestEditorInputs::badDocumentIsRefused_data()

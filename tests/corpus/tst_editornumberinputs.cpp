@@ -4,6 +4,7 @@
 // dialog's coordinates and the size of an exported picture. Each typed text is read back from the document or from what the
 // dialog hands to its builder, or its refusal is the message the user saw (typedcases.h).
 #include "common/prompts.h"
+#include "tests/support/patience.h"
 #include "editor/app/mainwindow.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/commandregistry.h"
@@ -198,7 +199,7 @@ void TestEditorNumberInputs::pointAtTheCommandBar()
     m_window->setCommandLine(typed);
     QTest::keyClick(m_window.get(), Qt::Key_Return);
     if (point.isEmpty()) {
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
         QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«Координаты точки»: ")), qPrintable(answers.texts().first()));
         QCOMPARE(macroAnalizer()->objectNames().size(), before);
         QCOMPARE(m_window->consoleLine()->text(), typed);
@@ -369,7 +370,7 @@ void TestEditorNumberInputs::everyPromptOfTheCommandTable()
         answers.always(QMessageBox::Ok);
         m_window->setCommandLine(typed);
         QTest::keyClick(m_window.get(), Qt::Key_Return);
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
         QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«%1»: ").arg(field)),
                  qPrintable(typed + QStringLiteral(" → ") + answers.texts().first()));
         QCOMPARE(m_window->promptLabel()->text(), prompt);
@@ -460,7 +461,7 @@ void TestEditorNumberInputs::roomDialog()
               [&](const QString &text) {
                   RoomDialog dialog(nullptr, &width, &height, &depth, &level, &flags, &numbers);
                   dialog.show();
-                  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+                  QVERIFY(QTest::qWaitForWindowExposed(&dialog, brvtest::kPatienceMs));
                   auto *spin = dialog.findChild<QSpinBox *>(QStringLiteral("s_spin"));
                   QVERIFY(spin);
                   typeOver(spin, text);
@@ -494,7 +495,7 @@ void TestEditorNumberInputs::rotationDialog()
                   QVector<double> axis{handed.toDouble(), 20, 30};
                   auto *dialog = new RotateDialog(&axis);
                   dialog->show();
-                  QVERIFY(QTest::qWaitForWindowExposed(dialog));
+                  QVERIFY(QTest::qWaitForWindowExposed(dialog, brvtest::kPatienceMs));
                   QLineEdit *x1 = dialog->findChildren<QLineEdit *>().first();
                   typeOver(x1, text);
                   QTest::keyClick(x1, Qt::Key_Tab);

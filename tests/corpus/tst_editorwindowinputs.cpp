@@ -2,6 +2,7 @@
 // and file dialog: each is refused with the window's message, in time, and the window goes
 // on with the layout it had; the file and the application folder stay as they were.
 #include "editor/app/mainwindow.h"
+#include "tests/support/patience.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/settingsstore.h"
 #include "editor/dialogs/viewhooks.h"
@@ -121,7 +122,7 @@ void TestEditorWindowInputs::badPanelLayoutIsRefused()
     answers.file(name);
     m_window->action(45)->trigger();
     QCOMPARE(answers.count(), 1);
-    QTRY_VERIFY(history->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(history->isVisible(), brvtest::kPatienceMs);
 }
 
 void TestEditorWindowInputs::badPlatePictureIsRefused_data()

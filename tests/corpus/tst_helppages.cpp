@@ -5,6 +5,7 @@
 // a Russian page that says why, a picture it cannot afford is left out; no file changes.
 
 #include "common/htmlcheck.h"
+#include "tests/support/patience.h"
 #include "tools/helpviewer/helpdialog.h"
 
 #include "tests/corpus/corpuschecks.h"
@@ -256,7 +257,7 @@ void TestHelpPages::pageIsCheckedBeforeItIsShown()
         QVERIFY(helpviewer::helpFilesProblem().isEmpty());
         helpviewer::MyHelpDialog dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, brvtest::kPatienceMs));
         dialog.browser()->document()->size(); // the whole page laid out
         const qint64 elapsed = clock.elapsed();
         const qint64 grown = corpus::PeakMemory::peakMegabytes() - startMegabytes;
@@ -371,12 +372,12 @@ void TestHelpPages::contentsDeeperThanTheTreeAreLeftOut()
     QVERIFY(helpviewer::helpFilesProblem().isEmpty());
     helpviewer::MyHelpDialog dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, brvtest::kPatienceMs));
     QHelpContentModel *read = dialog.engine()->contentModel();
-    QTRY_VERIFY_WITH_TIMEOUT(!read->isCreatingContents() && read->rowCount() == 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!read->isCreatingContents() && read->rowCount() == 1, brvtest::kPatienceMs);
     QTreeView *tree = dialog.contentsTree();
     auto *leftOut = dialog.findChild<QLabel *>(QStringLiteral("contentsLeftOut"));
-    QTRY_VERIFY(leftOut->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(leftOut->isVisible(), brvtest::kPatienceMs);
     QCOMPARE(leftOut->text(), QStringLiteral("Разделы содержания глубже 1000 уровней не показаны (первые из них — в "
                                              "разделе «Раздел 1000»)."));
     tree->setCurrentIndex(tree->model()->index(0, 0));

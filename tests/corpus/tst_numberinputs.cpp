@@ -4,6 +4,7 @@
 // field (typedcases.h). Then an order written with decimal commas (a price, a prepayment, the
 // firm's service formulas) is summed and printed, and its papers are read back to the kopeck.
 #include "database/app/ffirms.h"
+#include "tests/support/patience.h"
 #include "database/app/firmpages.h"
 #include "database/app/mainwindow.h"
 #include "database/app/programforms.h"
@@ -62,7 +63,7 @@ void typeIntoHeader(QWidget *field, const QString &text)
     // The form is the active window again (a message or a print may have been).
     QApplication::setActiveWindow(field->window());
     field->setFocus();
-    QTRY_VERIFY(field->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), brvtest::kPatienceMs);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())
         QTest::keyClick(field, Qt::Key_Delete);
@@ -85,7 +86,7 @@ void typeIntoCell(QTableView *view, int row, int column, const QString &text)
         QTest::keyClick(keys, Qt::Key_Delete);
     typeText(keys, text);
     QTest::keyClick(keys, Qt::Key_Return);
-    QTRY_VERIFY(!brvtest::openEditor<QLineEdit>(view));
+    QTRY_VERIFY_WITH_TIMEOUT(!brvtest::openEditor<QLineEdit>(view), brvtest::kPatienceMs);
 }
 
 void showPage(FCustom &form, int page)
@@ -187,7 +188,7 @@ void TestNumberInputs::orderHeader()
               [&](const QString &text) {
                   FCustom form(m_order, false);
                   form.show();
-                  QVERIFY(QTest::qWaitForWindowExposed(&form));
+                  QVERIFY(QTest::qWaitForWindowExposed(&form, brvtest::kPatienceMs));
                   QWidget *widget = form.findChild<QWidget *>(object);
                   QVERIFY(widget);
                   if (auto *combo = qobject_cast<QComboBox *>(widget))
@@ -264,7 +265,7 @@ void TestNumberInputs::orderTables()
     const QString order = brv::createOrder();
     FCustom form(order, false);
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, brvtest::kPatienceMs));
     showPage(form, page);
     brvtest::typeInto(form.tableSf1, 0, textColumn, QStringLiteral("Шкаф"));
     showPage(form, 6);
@@ -415,7 +416,7 @@ void TestNumberInputs::regionalDeliveryRate()
               [&](const QString &text) {
                   FFirms dialog(1);
                   dialog.show();
-                  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+                  QVERIFY(QTest::qWaitForWindowExposed(&dialog, brvtest::kPatienceMs));
                   typeIntoHeader(dialog.delivery->oblPrice, text);
                   QCoreApplication::processEvents();
                   dialog.Apply->click();
@@ -436,7 +437,7 @@ void TestNumberInputs::orderSumsAndPapersToTheKopeck()
     {
         FFirms firms(2);
         firms.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&firms));
+        QVERIFY(QTest::qWaitForWindowExposed(&firms, brvtest::kPatienceMs));
         typeIntoHeader(firms.lifting->cust, QStringLiteral("262,5"));
         firms.Apply->click();
         firms.selectCategory->setCurrentRow(3); // "Сборка и установка", as a click on it
@@ -455,7 +456,7 @@ void TestNumberInputs::orderSumsAndPapersToTheKopeck()
     {
         FCustom form(order, false);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, brvtest::kPatienceMs));
         QCOMPARE(form.floorCombo->currentText(), QStringLiteral("5"));
         form.deliveryCombo->setCurrentIndex(0);
         emit form.deliveryCombo->activated(0);
@@ -505,7 +506,7 @@ void TestNumberInputs::orderSumsAndPapersToTheKopeck()
             brvtest::DialogAnswerer answers;
             answers.button(QMessageBox::Yes);
             typeIntoHeader(form.Discount, QStringLiteral("100"));
-            QTRY_COMPARE(answers.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
             QCOMPARE(answers.texts().first(),
                      QStringLiteral("Сумма предоплаты 5000,50 больше суммы к оплате по заказу 0,00: остаток к оплате был "
                                     "бы отрицательным.\nОставить скидку 100,0 %?"));
@@ -517,7 +518,7 @@ void TestNumberInputs::orderSumsAndPapersToTheKopeck()
             FCustomRep choice(&form);
             choice.show();
             QTest::mouseClick(choice.findChild<QPushButton *>(QStringLiteral("Print")), Qt::LeftButton);
-            QTRY_COMPARE(answers.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
             QCOMPARE(answers.texts().first(),
                      QStringLiteral("«Договор 50.50 (вариант 1)» не напечатан: сумма предоплаты 5000,50 руб. больше суммы "
                                     "к оплате 0,00 руб., остаток к оплате был бы отрицательным.\nИсправьте сумму "
@@ -530,7 +531,7 @@ void TestNumberInputs::orderSumsAndPapersToTheKopeck()
             answers.button(QMessageBox::No);
             typeIntoHeader(form.Discount, QStringLiteral("10"));
             typeIntoHeader(form.PredSum, QStringLiteral("20 000"));
-            QTRY_COMPARE(answers.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
             QVERIFY2(answers.texts().first().startsWith(QStringLiteral("Сумма предоплаты 20000,00 больше суммы к оплате по "
                                                                        "заказу 11441,25")),
                      qPrintable(answers.texts().first()));
@@ -561,7 +562,13 @@ void TestNumberInputs::serviceFormulasAsTyped_data()
     QTest::newRow("a decimal comma in grouping parentheses") << "Math.max((A*0,1), 500)" << "1050.00";
     QTest::newRow("nested calls") << "Math.max(Math.min(A,600),100)*1,5" << "900.00";
     QTest::newRow("a quoted text") << "'1,5'.length*100 + 0,5" << "300.50";
+    QTest::newRow("a comment with a quote") << "// 5' на доску\nA*0,1" << "1050.00";
+    QTest::newRow("a call opened in a comment") << "/* f( */ A*0,1" << "1050.00";
+    QTest::newRow("a condition in a call") << "Math.max(A > 1 ? 0,5 : 2, 0) * 1000" << "500.00";
+    QTest::newRow("lines and a comment at the end") << "Math.max(\n  A/10,\n  500\n) // 10 %, не меньше 500" << "1050.00";
+    QTest::newRow("a ternary at the top") << "A > 10000 ? A*0,1 : 500" << "1050.00";
     QTest::newRow("a lone 0 and a comma") << "Math.max(A*0,1,500)" << "";
+    QTest::newRow("a Math call with blanks") << "Math . round(A*1,5)" << "";
     QTest::newRow("one argument, two given") << "Math.round(A*1,5)" << "";
     QTest::newRow("a run of commas") << "1,2,3" << "";
 }
@@ -576,7 +583,7 @@ void TestNumberInputs::serviceFormulasAsTyped()
     {
         FFirms firms(3);
         firms.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&firms));
+        QVERIFY(QTest::qWaitForWindowExposed(&firms, brvtest::kPatienceMs));
         QVERIFY(firms.rigging);
         QCOMPARE(brvtest::cellText(firms.rigging->rigingView, 0, 1), QStringLiteral("Сборка и установка"));
         brvtest::typeInto(firms.rigging->rigingView, 0, 2, formula);
@@ -594,7 +601,7 @@ void TestNumberInputs::serviceFormulasAsTyped()
         answers.buttonText(QStringLiteral("Нет"));
     FCustom form(order, false);
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, brvtest::kPatienceMs));
     const int assembly = form.assemblyCombo->findText(QStringLiteral("Сборка и установка"));
     QVERIFY(assembly >= 0);
     form.assemblyCombo->setCurrentIndex(assembly);
@@ -606,7 +613,7 @@ void TestNumberInputs::serviceFormulasAsTyped()
         QCOMPARE(installation->text(), cost);
         QCOMPARE(answers.texts(), QStringList());
     } else {
-        QTRY_VERIFY(answers.count() >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(answers.count() >= 1, brvtest::kPatienceMs);
         QVERIFY2(answers.texts().first().startsWith(QStringLiteral("Ошибка при расчете стоимости сборки:\nЗапятая на ")),
                  qPrintable(answers.texts().first()));
         QVERIFY2(answers.texts().first().contains(QStringLiteral("читается двояко")), qPrintable(answers.texts().first()));

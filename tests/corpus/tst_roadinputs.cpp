@@ -4,6 +4,7 @@
 // folders, and a new year whose database the database program has not made yet is no
 // failure. Each run is bounded in time; the files are compared before and after.
 
+#include "tests/support/patience.h"
 #include "tests/corpus/corpuschecks.h"
 #include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
@@ -73,7 +74,7 @@ struct Road
         QElapsedTimer timer;
         timer.start();
         process.start(app + QStringLiteral("/BrvConfig"), {QStringLiteral("silent")});
-        if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit)
+        if (!process.waitForFinished(brvtest::kPatienceMs) || process.exitStatus() != QProcess::NormalExit)
             return -1;
         *milliseconds = timer.elapsed();
         *said = QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

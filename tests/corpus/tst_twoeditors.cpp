@@ -6,6 +6,7 @@
 // Settings.db. The files are compared after each close.
 
 #include "tests/corpus/corpuschecks.h"
+#include "tests/support/patience.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/owndisplay.h"
 #include "tests/support/sqlitefixture.h"
@@ -357,7 +358,7 @@ void TestTwoEditors::twoEditorsOnTwoDisplays()
     if (!asked)
         editorA.screenshot(QDir(m_env->tempDir()).filePath(QStringLiteral("a.png")));
     QVERIFY2(asked, "editor A did not ask before writing over the file B saved");
-    QTRY_VERIFY_WITH_TIMEOUT(!editorA.shows(QStringLiteral("Сохранение документа")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!editorA.shows(QStringLiteral("Сохранение документа")), brvtest::kPatienceMs);
     QCOMPARE(bytes(p2), saved);
 
     // B closes: the file is B's, and B's recent files are stored.

@@ -4,6 +4,7 @@
 // A full disk of the test's own is a small tmpfs, which only root may mount: without it the
 // cases are skipped with a message.
 
+#include "tests/support/patience.h"
 #include "tests/corpus/corpuschecks.h"
 #include "tests/support/owndisplay.h"
 #include "tests/support/smalldisk.h"
@@ -224,7 +225,7 @@ void TestWriteInputs::configurationOnFullDisk()
     QProcess process;
     process.setProcessEnvironment(corpus::environmentWithoutDisplay());
     process.start(program, {QStringLiteral("silent")});
-    QVERIFY(process.waitForFinished(20000));
+    QVERIFY(process.waitForFinished(brvtest::kPatienceMs));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(entries(root), rootBefore);

@@ -6,6 +6,7 @@
 // (ru_RU.UTF-8 and C, each a test of its own).
 
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/patience.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -88,7 +89,7 @@ inline void check(const QString &field, const Case &c, const std::function<void(
     type(c.text);
     const QString what = QStringLiteral("%1, %2 «%3»").arg(field, QLatin1String(c.name), c.text);
     if (c.outcome.startsWith(QLatin1Char('!'))) {
-        QTRY_VERIFY2(answers.count() == 1, qPrintable(what + QStringLiteral(": no refusal")));
+        QTRY_VERIFY2_WITH_TIMEOUT(answers.count() == 1, qPrintable(what + QStringLiteral(": no refusal")), brvtest::kPatienceMs);
         const QString message = answers.texts().first();
         if (own.texts.contains(c.outcome)) {
             QCOMPARE(message, own.texts.value(c.outcome));

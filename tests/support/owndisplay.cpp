@@ -1,4 +1,5 @@
 #include "tests/support/owndisplay.h"
+#include "tests/support/patience.h"
 
 #include "common/childprograms.h"
 
@@ -28,9 +29,12 @@ OwnDisplay::OwnDisplay()
 void OwnDisplay::startServer()
 {
     m_output.clear();
-    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp")});
+    // Without -noreset the server starts anew each time its last client leaves, and refuses
+    // whoever connects meanwhile: the client that found it serving was that last one, and the
+    // program started next, on a loaded machine, could not connect.
+    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_server.waitForStarted(kServerStartMs))
         return;
     // The server writes its display number once it listens, however long a loaded machine
@@ -132,8 +136,14 @@ QString OwnDisplay::window(qint64 pid, const QString &title, int timeoutMs) cons
                                   .section(QLatin1Char('\n'), 0, 0);
         if (!found.isEmpty())
             return found;
-        if (deadline.hasExpired() || !brv::processRuns(pid))
+        if (deadline.hasExpired() || !brv::processRuns(pid)) {
+            // Why, for whoever reads the test's output: the server may have said it.
+            auto &server = const_cast<QProcess &>(m_server);
+            qWarning("no window \"%s\" of process %lld on %s (server %s, exit %d): %s", qPrintable(title), pid,
+                     qPrintable(m_name), server.state() == QProcess::Running ? "running" : "ended", server.exitCode(),
+                     (m_errors + server.readAllStandardError()).right(4000).constData());
             return QString();
+        }
         QTest::qWait(100);
     }
 }
@@ -159,7 +169,7 @@ bool OwnDisplay::screenshot(const QString &file) const
     QProcess import;
     import.setProcessEnvironment(environmentFor(m_name));
     import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
-    return import.waitForFinished(20000) && import.exitCode() == 0;
+    return import.waitForFinished(brvtest::kPatienceMs) && import.exitCode() == 0;
 }
 
 bool OwnDisplay::start(QProcess &process, const QString &program, const QStringList &arguments) const

@@ -1,4 +1,5 @@
 #include "tests/support/tablesteps.h"
+#include "tests/support/patience.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +24,7 @@ void typeInto(QTableView *view, int row, int column, const QString &text)
             editor->insert(QString(c));
     }
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!openEditor<QLineEdit>(view)); // the delegate commits and closes on a queued call
+    QTRY_VERIFY_WITH_TIMEOUT(!openEditor<QLineEdit>(view), brvtest::kPatienceMs); // the delegate commits and closes on a queued call
 }
 
 QString cellText(QTableView *view, int row, int column)
@@ -48,7 +49,7 @@ void chooseInCell(QTableView *view, int row, int column, const QString &itemText
     combo->setCurrentIndex(position);
     emit combo->textActivated(itemText); // what a pick in the list reports
     QTest::keyClick(combo, Qt::Key_Return);
-    QTRY_VERIFY(!openEditor<QComboBox>(view));
+    QTRY_VERIFY_WITH_TIMEOUT(!openEditor<QComboBox>(view), brvtest::kPatienceMs);
 }
 
 void selectRows(QTableView *view, const QList<int> &rows)

@@ -1,4 +1,5 @@
 #include "cutting/core/cuttingengine.h"
+#include "tests/support/patience.h"
 #include "cutting/core/cuttingsettings.h"
 
 #include <QElapsedTimer>
@@ -702,7 +703,7 @@ void TestCuttingEngine::cancelStopsALongPassSoon()
     std::thread run([&] { ran = e.run({sheet(2800, 2070, 1000)}, parts, result); });
     QElapsedTimer timer;
     timer.start();
-    QTRY_VERIFY_WITH_TIMEOUT(progress >= 3, 20000);   // parts are being laid
+    QTRY_VERIFY_WITH_TIMEOUT(progress >= 3, brvtest::kPatienceMs);   // parts are being laid
     cancel = true;
     timer.restart();
     run.join();

@@ -1,4 +1,5 @@
 #include "cuttingtesthelpers.h"
+#include "tests/support/patience.h"
 
 #include "cutting/core/workdatabase.h"
 #include "cutting/ui/cuttingtabs.h"
@@ -189,7 +190,7 @@ void TestCuttingMainWindow::materialNamesAreWhole()
                                        .arg(longest)});
     MainWindow &w = *m_window;
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, brvtest::kPatienceMs));
     for (QTableView *view : {w.listsView, w.partsView}) {
         const int needed = view->fontMetrics().horizontalAdvance(longest) + 21;
         QVERIFY2(view->columnWidth(1) >= needed,
@@ -256,7 +257,7 @@ void TestCuttingMainWindow::integerCells()
         answers.button(QMessageBox::Ok);
         enterValue(m_window->listsView, 0, 3, typed);
         if (!refusal.isEmpty()) {
-            QTRY_COMPARE(answers.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
             QVERIFY2(answers.texts().first().contains(refusal), qPrintable(answers.texts().first()));
             QVERIFY2(answers.texts().first().endsWith(QStringLiteral("Оставлено прежнее значение: 2070.")),
                      qPrintable(answers.texts().first()));
@@ -360,7 +361,7 @@ void TestCuttingMainWindow::countsAreBounded()
         DialogAnswerer answers;
         answers.button(QMessageBox::Ok).button(QMessageBox::Ok);
         commit(editor);
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
         QVERIFY2(answers.texts().first().contains(QStringLiteral("«100000000» вне допустимых пределов. Допустимо целое число от 0 до 10")),
                  qPrintable(answers.texts().first()));
         QCOMPARE(cell(w.listsModel, 0, 4), count);
@@ -373,7 +374,7 @@ void TestCuttingMainWindow::countsAreBounded()
         QTest::keyClicks(size, QStringLiteral("1234567"));
         QCOMPARE(size->text(), QStringLiteral("1234567"));
         commit(size);
-        QTRY_COMPARE(answers.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 2, brvtest::kPatienceMs);
     }
     QCOMPARE(cell(w.partsModel, 0, 2), QString());
 }
@@ -398,7 +399,7 @@ void TestCuttingMainWindow::editsAfterARefusalAreKept()
                                            : QStringList{sheetRow, "INSERT INTO Parts VALUES(7,0,100,200,2,0,'дверь');"});
     MainWindow &w = *m_window;
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, brvtest::kPatienceMs));
     QTableView *view = w.partsView;
     view->setFocus();
     view->setCurrentIndex(w.partsModel->index(0, 2));
@@ -420,9 +421,9 @@ void TestCuttingMainWindow::editsAfterARefusalAreKept()
     DialogAnswerer answers;
     answers.button(QMessageBox::Ok);
     keys(QStringLiteral("600,5"), tab ? Qt::Key_Tab : Qt::Key_Return);
-    QTRY_COMPARE(answers.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
     QVERIFY2(answers.texts().first().contains(QStringLiteral("«600,5» не целое число")), qPrintable(answers.texts().first()));
-    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, brvtest::kPatienceMs);
     QCoreApplication::processEvents();
     const int column = tab ? 3 : 2;
     QCOMPARE(view->currentIndex(), w.partsModel->index(0, column));
@@ -905,7 +906,7 @@ void TestCuttingMainWindow::shippedNamesAreWholeEverywhere()
                                    "(3,2,716,396,4,0,'Фасад');"});
     MainWindow &w = *m_window;
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, brvtest::kPatienceMs));
     // The window asks for the room of both tables side by side.
     QVERIFY2(w.width() >= qMin(w.screen()->availableGeometry().width(), 1200), qPrintable(QString::number(w.width())));
     QCOMPARE(cutTexts(&w).join(QLatin1Char('\n')), QString());

@@ -1,3 +1,4 @@
+#include "tests/support/patience.h"
 #include "cuttingtesthelpers.h"
 
 #include "cutting/core/workdatabase.h"
@@ -89,12 +90,12 @@ QString TestCuttingReport::pdfText(Report &report, const QString &name, int *pag
     report.paintCuttingReport(&printer);
     QProcess text;
     text.start("pdftotext", {"-layout", pdf, "-"});
-    if (!text.waitForFinished(20000))
+    if (!text.waitForFinished(brvtest::kPatienceMs))
         return QString();
     if (pages) {
         QProcess info;
         info.start("pdfinfo", {pdf});
-        info.waitForFinished(20000);
+        info.waitForFinished(brvtest::kPatienceMs);
         const QString out = QString::fromUtf8(info.readAllStandardOutput());
         const int at = out.indexOf("Pages:");
         *pages = at < 0 ? 0 : out.mid(at + 6).section('\n', 0, 0).trimmed().toInt();
@@ -135,7 +136,7 @@ void TestCuttingReport::figuresAndPdf()
     // One page rendered: there is ink on it.
     QProcess render;
     render.start("pdftoppm", {"-png", "-r", "50", "-f", "1", "-l", "1", m_env->path("report.pdf"), m_env->path("page")});
-    QVERIFY(render.waitForFinished(20000));
+    QVERIFY(render.waitForFinished(brvtest::kPatienceMs));
     QImage page(m_env->path("page-1.png"));
     QVERIFY(!page.isNull());
     int dark = 0;

@@ -1,4 +1,5 @@
 #include "cutting/ui/margindialog.h"
+#include "tests/support/patience.h"
 #include "tests/support/dialoganswerer.h"
 
 #include <QCheckBox>
@@ -112,7 +113,7 @@ void TestMarginDialog::rangeOfBoxes()
         brvtest::DialogAnswerer answers;
         answers.button(QMessageBox::Ok);
         QTest::keyClick(left, Qt::Key_Return);
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
         QCOMPARE(answers.texts().first(),
                  QString("«Подрез слева»: «100000» вне допустимых пределов. Допустимо целое число от 0 до 99" + QString(QChar(0xA0))
                          + "999.\nОставлено прежнее значение: 0."));

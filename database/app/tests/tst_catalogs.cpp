@@ -1,4 +1,5 @@
 #include "database/app/fcatalogs.h"
+#include "tests/support/patience.h"
 #include "database/app/referencetable.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
@@ -206,7 +207,7 @@ void TestCatalogs::modificationGroupsGetTheNextKey()
         brvtest::DialogAnswerer answers;
         answers.button(QMessageBox::Ok);
         brvtest::typeInto(dialog.tableView(), 1, 1, QStringLiteral("abc"));
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
     }
     brvtest::typeInto(dialog.tableView(), 1, 1, QStringLiteral("2"));
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Close")), Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include "database/app/ffirms.h"
+#include "tests/support/patience.h"
 #include "database/app/firmpages.h"
 #include "tablekit/numberfields.h"
 #include "database/app/referencetable.h"
@@ -379,7 +380,7 @@ void TestFFirms::deliveryRateLimitAndCityRows()
         DialogAnswerer answers;
         answers.button(QMessageBox::Ok);
         QTest::keyClick(rate, Qt::Key_Return);
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
         QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«Стоимость доставки по области»: «150» вне допустимых пределов.")),
                  qPrintable(answers.texts().first()));
     }

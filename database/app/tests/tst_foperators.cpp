@@ -1,4 +1,5 @@
 #include "database/app/foperators.h"
+#include "tests/support/patience.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
 #include "database/data/schemas.h"
@@ -186,7 +187,7 @@ void TestFOperators::actionSequences()
     {
         FOperators dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, brvtest::kPatienceMs));
         auto *view = dialog.findChild<QTableView *>(QStringLiteral("tableView"));
         for (const QString &step : steps) {
             QString error;

@@ -1,4 +1,5 @@
 #include "database/app/formregistry.h"
+#include "tests/support/patience.h"
 #include "database/app/mainwindow.h"
 #include "database/app/programforms.h"
 #include "database/data/reportregistry.h"
@@ -346,7 +347,7 @@ void TestMainWindow::linkGroups()
     DialogAnswerer answers;
     MainWindow window(m_db.settings, false, false);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, brvtest::kPatienceMs));
     const QList<int> base{1, 2, 3, 4, 14};
     QCOMPARE(visibleLinks(window), base);
     QVERIFY(window.findChild<QLabel *>(QStringLiteral("label_act3_2"))->isVisible());
@@ -372,7 +373,7 @@ void TestMainWindow::linksFollowTheTableOfForms()
     QVERIFY(m_db.write(*m_env));
     MainWindow window(m_db.settings, false, false);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, brvtest::kPatienceMs));
     for (int n : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})
         QVERIFY2(!link(window, n), qPrintable(QString::number(n)));
     QCOMPARE(visibleLinks(window), (QList<int>{3, 14}));
@@ -432,7 +433,7 @@ void TestMainWindow::everyLinkOpensItsForm()
 
     MainWindow window(m_db.settings, false, false);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, brvtest::kPatienceMs));
     for (const auto &row : expected) {
         const int number = std::get<0>(row);
         if (std::get<1>(row) != 0 && !link(window, number)->isVisible())

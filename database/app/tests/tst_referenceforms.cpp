@@ -1,4 +1,5 @@
 #include "database/app/fgeominfo.h"
+#include "tests/support/patience.h"
 #include "database/app/fusermodule.h"
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
@@ -42,6 +43,8 @@ private slots:
     void moduleMissingOpensWithThreeEmptyLines();
     void moduleCyrillicSurvivesWithoutGainingLines();
     void moduleFailedSaveKeepsTheRunningScript();
+    void moduleIsStoredAsItStands_data();
+    void moduleIsStoredAsItStands();
 
 private:
     QScopedPointer<ProgramDatabases> m_db;
@@ -106,7 +109,7 @@ void TestReferenceForms::reportsNumberThatIsNoNumberIsRefused()
         DialogAnswerer answers;
         answers.button(QMessageBox::Ok);
         brvtest::typeInto(dialog.tableView(), 0, 1, QStringLiteral("abc"));
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
         QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«№»: «abc» не число")), qPrintable(answers.texts().first()));
     }
     QCOMPARE(brvtest::cellText(dialog.tableView(), 0, 1), sort);
@@ -187,7 +190,7 @@ void TestReferenceForms::roomValuesAreStoredAsNumbers()
         answers.button(QMessageBox::Ok);
         brvtest::typeInto(dialog.tableView(), 0, 2, typed);
         if (refused)
-            QTRY_COMPARE(answers.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
     }
     click(dialog, QStringLiteral("Close"));
     QCOMPARE(m_db->value(QStringLiteral("SELECT Par FROM RoomInfo WHERE RoomID = 1")), stored);
@@ -313,6 +316,22 @@ static QByteArray storedModule()
     return brv::loadUserModule(1);
 }
 
+// An edit that is taken back: the window holds the module as it showed it, changed.
+static void editTakenBack(FUserModule &dialog)
+{
+    QTest::keyClick(dialog.textEdit, Qt::Key_Space);
+    QTest::keyClick(dialog.textEdit, Qt::Key_Backspace);
+}
+
+// The window closed, its question answered "Да": what it asked.
+static QStringList closeSaving(FUserModule &dialog)
+{
+    DialogAnswerer answers;
+    answers.buttonText(QStringLiteral("Да"));
+    dialog.close();
+    return answers.texts();
+}
+
 void TestReferenceForms::moduleUntouchedAsksAndWritesNothing()
 {
     QVERIFY(m_db->exec({QStringLiteral("INSERT INTO UserModule VALUES (1, CAST('var a = 1;' AS BLOB))")}));
@@ -348,13 +367,9 @@ void TestReferenceForms::moduleCyrillicSurvivesWithoutGainingLines()
             QTest::keyClick(dialog.textEdit, Qt::Key_Return);
             dialog.textEdit->insertPlainText(module.section('\n', 1, 1));
         } else {
-            QTest::keyClick(dialog.textEdit, Qt::Key_Space); // an edit that is taken back
-            QTest::keyClick(dialog.textEdit, Qt::Key_Backspace);
+            editTakenBack(dialog);
         }
-        DialogAnswerer answers;
-        answers.buttonText(QStringLiteral("Да"));
-        dialog.close();
-        QCOMPARE(answers.texts(), QStringList{"Сохранить изменения пользовательского модуля?"});
+        QCOMPARE(closeSaving(dialog), QStringList{"Сохранить изменения пользовательского модуля?"});
         QVERIFY(!dialog.isVisible());
         QCOMPARE(QString::fromUtf8(storedModule()), module);
         // The running program calculates with the saved module at once.
@@ -386,6 +401,35 @@ void TestReferenceForms::moduleFailedSaveKeepsTheRunningScript()
     answers.buttonText(QStringLiteral("Нет"));
     dialog.close();
     QVERIFY(!dialog.isVisible());
+}
+
+void TestReferenceForms::moduleIsStoredAsItStands_data()
+{
+    QTest::addColumn<QByteArray>("module");
+    QTest::newRow("lines ending in CR LF") << QByteArray("function f() {}\r\nvar x = 1;\r\n\r\nf();");
+    QTest::newRow("blank lines at the end") << QByteArray("var a = 1;\n\n");
+    QTest::newRow("blanks at both ends") << QByteArray("  var a = 1;  ");
+    QTest::newRow("tabs, quotes and Unicode") << QByteArray("\tvar ш = 'ё «»\\'\"';\n// 0,5 × 2\n");
+    QTest::newRow("a long line") << QByteArray("var s = '" + QByteArray(100000, 'x') + "';");
+}
+
+// A module edited and saved is stored as it stands but for the edit: its line breaks, blanks
+// and blank lines at either end as typed.
+void TestReferenceForms::moduleIsStoredAsItStands()
+{
+    QFETCH(QByteArray, module);
+    QVERIFY(m_db->exec({QStringLiteral("DELETE FROM UserModule")}));
+    {
+        QSqlQuery insert(QSqlDatabase::database(m_db->settings()));
+        insert.prepare(QStringLiteral("INSERT INTO UserModule VALUES (1, ?)"));
+        insert.addBindValue(module);
+        QVERIFY(insert.exec());
+    }
+    FUserModule dialog;
+    dialog.show();
+    editTakenBack(dialog);
+    QCOMPARE(closeSaving(dialog), QStringList{"Сохранить изменения пользовательского модуля?"});
+    QCOMPARE(storedModule(), module);
 }
 
 QTEST_MAIN(TestReferenceForms)

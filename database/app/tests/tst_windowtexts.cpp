@@ -2,6 +2,7 @@
 // button, label, table header, table cell and title is shown whole, and no table has to be
 // scrolled sideways while the window could still grow on the screen.
 #include "database/app/fcatalogs.h"
+#include "tests/support/patience.h"
 #include "database/app/formregistry.h"
 #include "database/app/programforms.h"
 #include "database/orders/fcustom.h"
@@ -177,7 +178,7 @@ void TestWindowTexts::wholeAtOpeningSize()
     QScopedPointer<QDialog> window(make());
     QVERIFY(window);
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.data()));
+    QVERIFY(QTest::qWaitForWindowExposed(window.data(), brvtest::kPatienceMs));
     const QStringList cut = cutTexts(window.data());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
     // Grown or not, it opens where a window without a parent opens: in the middle of the screen.

@@ -1,6 +1,7 @@
 // The orders list: its order, the pictures, opening an order, checking, deleting and copying
 // orders with their rows and files, and the database program's "-l" start.
 #include "database/app/mainwindow.h"
+#include "tests/support/patience.h"
 #include "database/data/globals.h"
 #include "database/data/schemas.h"
 #include "database/orders/fcustom.h"
@@ -364,7 +365,7 @@ void TestCustomsList::longTextsLeaveTheColumnsUsable()
     QVERIFY(insert.exec());
     FCustomsList list;
     list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(QTest::qWaitForWindowExposed(&list, brvtest::kPatienceMs));
     const int width = list.tableView->columnWidth(5);
     QVERIFY2(width <= brv::listColumnCap(list.tableView), qPrintable(QString::number(width)));
     QVERIFY(width >= list.tableView->horizontalHeader()->sectionSizeHint(5));
@@ -372,10 +373,10 @@ void TestCustomsList::longTextsLeaveTheColumnsUsable()
     const QRect cell = list.tableView->visualRect(list.model()->index(0, 5));
     QHelpEvent help(QEvent::ToolTip, cell.center(), list.tableView->viewport()->mapToGlobal(cell.center()));
     QApplication::sendEvent(list.tableView->viewport(), &help);
-    QTRY_VERIFY(QToolTip::isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), brvtest::kPatienceMs);
     QVERIFY(QToolTip::text().contains(name.trimmed().toHtmlEscaped()));
     QToolTip::hideText();
-    QTRY_VERIFY(!QToolTip::isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), brvtest::kPatienceMs);
     // A short cell needs no tip.
     const QRect shortCell = list.tableView->visualRect(list.model()->index(0, 4));
     QHelpEvent shortHelp(QEvent::ToolTip, shortCell.center(), list.tableView->viewport()->mapToGlobal(shortCell.center()));
@@ -392,7 +393,7 @@ void TestCustomsList::cellsOpenOnADoubleClick()
                         "'Иванов'), (2, '2', '16.12.2026', 'Петров')"}));
     FCustomsList list;
     list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(QTest::qWaitForWindowExposed(&list, brvtest::kPatienceMs));
     QTableView *view = list.tableView;
     const QPoint second = view->visualRect(list.model()->index(1, 4)).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, second);
@@ -401,7 +402,7 @@ void TestCustomsList::cellsOpenOnADoubleClick()
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, second);
     QVERIFY(!brvtest::openEditor<QLineEdit>(view));
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, second);
-    QTRY_VERIFY(brvtest::openEditor<QLineEdit>(view));
+    QTRY_VERIFY_WITH_TIMEOUT(brvtest::openEditor<QLineEdit>(view), brvtest::kPatienceMs);
     list.close();
 }
 

@@ -1,6 +1,7 @@
 // The round trip of an order's project through the editor: a stand-in editor program
 // saves the result database the way the real one does, and the order form imports it.
 #include "database/orders/fcustom.h"
+#include "tests/support/patience.h"
 #include "database/orders/fcustomnsitems.h"
 #include "tests/support/tablesteps.h"
 #include "common/childprograms.h"
@@ -112,7 +113,7 @@ void TestEditorRoundTrip::runEditor(FCustom &form)
     form.show();
     QTest::mouseClick(form.runButton, Qt::LeftButton);
     QVERIFY(form.editorRunning());
-    QTRY_VERIFY_WITH_TIMEOUT(!form.editorRunning(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.editorRunning(), brvtest::kPatienceMs);
 }
 
 void TestEditorRoundTrip::importReplacesItems_data()
@@ -282,14 +283,14 @@ void TestEditorRoundTrip::closeRefusedWhileEditorRuns()
     FCustom form(QStringLiteral("1"), false);
     form.show();
     QTest::mouseClick(form.runButton, Qt::LeftButton);
-    QTRY_VERIFY(QFile::exists(m_db->env().path(QStringLiteral("editor.log"))));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_db->env().path(QStringLiteral("editor.log"))), brvtest::kPatienceMs);
     QTest::mouseClick(form.exitButton, Qt::LeftButton);
     QTest::keyClick(&form, Qt::Key_Escape);
     QVERIFY(form.isVisible());
     QVERIFY(form.editorRunning());
     QCOMPARE(answers.titles(), (QStringList{"Информация", "Информация"}));
     QVERIFY(m_db->env().writeFile(QStringLiteral("release"), ""));
-    QTRY_VERIFY_WITH_TIMEOUT(!form.editorRunning(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.editorRunning(), brvtest::kPatienceMs);
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM CustomerNSItems WHERE CustomID = 1"), QStringLiteral("2"));
     QVERIFY(form.close());
     QVERIFY(!form.isVisible());
@@ -309,7 +310,7 @@ void TestEditorRoundTrip::destroyedFormLetsItsEditorRun()
     form->show();
     QTest::mouseClick(form->runButton, Qt::LeftButton);
     QVERIFY(form->editorRunning());
-    QTRY_VERIFY(QFile::exists(m_db->env().path(QStringLiteral("editor.log"))));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_db->env().path(QStringLiteral("editor.log"))), brvtest::kPatienceMs);
     const QPointer<QProcess> editor = form->findChild<QProcess *>();
     QVERIFY(editor);
     const qint64 pid = editor->processId();
@@ -322,7 +323,7 @@ void TestEditorRoundTrip::destroyedFormLetsItsEditorRun()
     // The designer saves and leaves the editor: its result stays for the order, the
     // process object goes, and no message comes from a form that is gone.
     QVERIFY(m_db->env().writeFile(QStringLiteral("release"), ""));
-    QTRY_VERIFY_WITH_TIMEOUT(editor.isNull(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(editor.isNull(), brvtest::kPatienceMs);
     QVERIFY(!brv::processRuns(pid));
     QVERIFY(QFile::exists(resultFile()));
     QCOMPARE(answers.titles(), QStringList());
@@ -478,7 +479,7 @@ void TestEditorRoundTrip::designWaitsForTheItemsWindow()
     QVERIFY(m_db->env().writeFile(QStringLiteral("hold"), ""));
     QVERIFY(QFile::remove(m_db->env().path(QStringLiteral("editor.log"))));
     QTest::mouseClick(form.runButton, Qt::LeftButton);
-    QTRY_VERIFY(QFile::exists(m_db->env().path(QStringLiteral("editor.log"))));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_db->env().path(QStringLiteral("editor.log"))), brvtest::kPatienceMs);
 
     bool typed = false;
     QString itemsWhileOpen;
@@ -490,7 +491,7 @@ void TestEditorRoundTrip::designWaitsForTheItemsWindow()
             return;
         look.stop();
         QVERIFY(m_db->env().writeFile(QStringLiteral("release"), ""));
-        QTRY_VERIFY_WITH_TIMEOUT(!form.editorRunning(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.editorRunning(), brvtest::kPatienceMs);
         itemsWhileOpen = m_db->value("SELECT COUNT(*) FROM CustomerNSItemImport WHERE CustomID = 3");
         QTest::mouseClick(window->groupButtons.at(1), Qt::LeftButton);
         brvtest::typeInto(window->SomeTable, 0, 4, QStringLiteral("800"));
@@ -505,7 +506,7 @@ void TestEditorRoundTrip::designWaitsForTheItemsWindow()
 
     DialogAnswerer answers;
     answers.buttonText(QStringLiteral("Оставить заказ"));
-    QTRY_COMPARE(answers.titles(), QStringList{"Изменения заказа"});
+    QTRY_COMPARE_WITH_TIMEOUT(answers.titles(), QStringList{"Изменения заказа"}, brvtest::kPatienceMs);
     QVERIFY2(answers.texts().value(0).contains(QStringLiteral("W: в проекте 600, в заказе 800")),
              qPrintable(answers.texts().value(0)));
     QCOMPARE(m_db->value("SELECT Value FROM CustomerNSItemPars WHERE CustomID = 3 AND ParID = 100"), QStringLiteral("800"));

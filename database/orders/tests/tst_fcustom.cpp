@@ -1,6 +1,7 @@
 // The order form: a new order's defaults, saving the header, closing and discarding, and
 // the database program's "-n" start opening the form.
 #include "database/app/formregistry.h"
+#include "tests/support/patience.h"
 #include "database/app/mainwindow.h"
 #include "database/data/connections.h"
 #include "database/data/globals.h"
@@ -339,7 +340,7 @@ void TestFCustom::captionsAndDatesShownWhole()
     QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID) VALUES (1)"}));
     FCustom form(QStringLiteral("1"), false);
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, brvtest::kPatienceMs));
     for (QWidget *widget : form.findChildren<QWidget *>()) {
         auto *label = qobject_cast<QLabel *>(widget);
         if (!widget->isVisible() || !(label || qobject_cast<QDateEdit *>(widget)))
@@ -399,7 +400,7 @@ void TestFCustom::changedNewOrderIsAsked()
         const QString id = brv::createOrder();
         FCustom form(id, true);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, brvtest::kPatienceMs));
         for (const QString &field : fields) {
             auto *box = form.findChild<QAbstractSpinBox *>(field.section(QLatin1Char('='), 0, 0));
             QVERIFY(box);
@@ -426,7 +427,7 @@ void TestFCustom::prepaymentShowsWhole()
 {
     FCustom form(brv::createOrder(), true);
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, brvtest::kPatienceMs));
     form.PredSum->setValue(20000);
     QCOMPARE(form.PredSum->text(), QStringLiteral("20000,00"));
     auto *edit = form.PredSum->findChild<QLineEdit *>();

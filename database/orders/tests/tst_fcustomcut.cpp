@@ -1,6 +1,7 @@
 // The cutting hand-over: the panel materials of an order's parts marked for cutting, and
 // the parts of each ticked material reaching a stand-in cutting program through Cutting.db.
 #include "database/orders/fcustom.h"
+#include "tests/support/patience.h"
 #include "database/orders/fcustomcut.h"
 #include "tablekit/universaldelegate.h"
 #include "tests/support/databasefixture.h"
@@ -159,7 +160,7 @@ void TestFCustomCut::oneMaterialExported()
     startCutting(dialog, {1});
     QVERIFY(dialog.isVisible());
     // "ЛДСП Белый" is the library's second material.
-    QTRY_COMPARE(cuttingRuns(), QStringList{"1|1|600|400|6|0|Бок\n"});
+    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns(), QStringList{"1|1|600|400|6|0|Бок\n"}, brvtest::kPatienceMs);
     QVERIFY(brvtest::SqliteFixture::tables(m_db->env().path(QStringLiteral("Cutting.db"))).contains(QStringLiteral("Lists")));
 }
 
@@ -182,7 +183,7 @@ void TestFCustomCut::everyTickedMaterialReachesCutting()
     dialog->show();
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("SelectAll")), Qt::LeftButton);
     startCutting(*dialog);
-    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns(), runs, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns(), runs, brvtest::kPatienceMs);
     QCOMPARE(notes().size(), 1);
     QMessageBox *note = notes().value(0);
     QCOMPARE(note->parentWidget(), dialog.get());
@@ -192,13 +193,13 @@ void TestFCustomCut::everyTickedMaterialReachesCutting()
                                           "следующего материала откроется, когда вы закроете окно предыдущего."));
     // The next hand-over says it in the same box.
     startCutting(*dialog);
-    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns(), runs + runs, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns(), runs + runs, brvtest::kPatienceMs);
     QCOMPARE(notes().size(), 1);
     QTest::mouseClick(notes().value(0)->button(QMessageBox::Ok), Qt::LeftButton);
-    QTRY_COMPARE(notes().size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(notes().size(), 0, brvtest::kPatienceMs);
     // Left open, it goes with its dialog: nothing of the hand-over outlives the form.
     startCutting(*dialog);
-    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns().size(), 9, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns().size(), 9, brvtest::kPatienceMs);
     QCOMPARE(notes().size(), 1);
     dialog.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -217,7 +218,7 @@ void TestFCustomCut::endedButUnreapedProgramLetsTheNextStart()
     FCustomCut dialog(QStringLiteral("1"));
     dialog.show();
     startCutting(dialog, {0, 1});
-    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns().size(), 2, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns().size(), 2, brvtest::kPatienceMs);
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     QFile pids(m_db->env().path(QStringLiteral("cutting.pids")));
     QVERIFY(pids.open(QIODevice::ReadOnly));
@@ -247,7 +248,7 @@ void TestFCustomCut::failedExportStartsNothing()
     answers.always(QMessageBox::Ok);
     startCutting(dialog, {0, 1});
     QCOMPARE(answers.texts(), QStringList{"Не смогли выполнить SQL запрос:"});
-    QTRY_COMPARE(cuttingRuns(), QStringList{"1|1|600|400|6|0|Бок\n"});
+    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns(), QStringList{"1|1|600|400|6|0|Бок\n"}, brvtest::kPatienceMs);
 }
 
 // A material the cutting program's library does not name is said before anything is
@@ -264,7 +265,7 @@ void TestFCustomCut::materialMissingFromLibrary()
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
     startCutting(dialog, {0, 1});
-    QTRY_COMPARE(cuttingRuns(), QStringList{"1|0|600|400|6|0|Бок\n"});
+    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns(), QStringList{"1|0|600|400|6|0|Бок\n"}, brvtest::kPatienceMs);
     QCOMPARE(answers.count(), 1);
     QVERIFY2(answers.texts().value(0).startsWith("В библиотеке материалов программы раскроя нет материала «ЛДСП белый»."),
              qPrintable(answers.texts().value(0)));
@@ -292,7 +293,7 @@ void TestFCustomCut::quittingWhileMaterialsWaitSaysSo()
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("SelectAll")), Qt::LeftButton);
     startCutting(dialog);
-    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns().size(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(cuttingRuns().size(), 1, brvtest::kPatienceMs);
     DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -305,7 +306,7 @@ void TestFCustomCut::quittingWhileMaterialsWaitSaysSo()
     const QByteArray first = pids.readAll().trimmed();
     QVERIFY(QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(first)));
     QVERIFY(m_db->env().writeFile(QStringLiteral("release"), ""));
-    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(first)), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(first)), brvtest::kPatienceMs);
     QCoreApplication::processEvents();
     QCOMPARE(cuttingRuns(), QStringList{"1|2|500|300|1|0|Полка\n"});
 }

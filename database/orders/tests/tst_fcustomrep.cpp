@@ -62,6 +62,7 @@ private slots:
     void printTicked();
     void everyReportPrints();
     void unknownReportRefused();
+    void reportsTheStartCouldNotList();
     void papersReadTheLogoThroughThePictureCheck_data();
     void papersReadTheLogoThroughThePictureCheck();
 
@@ -221,6 +222,46 @@ void TestFCustomRep::unknownReportRefused()
     QCOMPARE(m_output->shown, QStringList{"Квитанция об оплате@0"});
     QCOMPARE(answers.titles(), QStringList{"Печать отчетов"});
     QVERIFY(answers.texts().value(0).contains(QStringLiteral("«Старый бланк»")));
+}
+
+// A report the program gained since the settings database was made, which the start could not
+// list (another program was writing the file), is listed when the print window opens; while the
+// file still cannot take its row, the window says which papers it cannot offer, and why.
+void TestFCustomRep::reportsTheStartCouldNotList()
+{
+    QVERIFY(m_db->exec({"DELETE FROM CurrentReports WHERE RepName = 'reportAct'"}));
+    FCustom form(QStringLiteral("1"), false);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+        other.setDatabaseName(m_db->settings());
+        QVERIFY(other.open());
+        QSqlQuery writing(other);
+        QVERIFY(writing.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        // The window waits for the other program as long as its connection does; not here.
+        QVERIFY(m_db->exec({"PRAGMA busy_timeout = 50"}));
+        DialogAnswerer answers;
+        answers.always(QMessageBox::Ok);
+        {
+            FCustomRep dialog(&form);
+            QCOMPARE(dialog.tableView->model()->rowCount(), 10);
+        }
+        QCOMPARE(answers.titles(), QStringList{"Выбор отчетов для печати"});
+        const QString said = answers.texts().value(0);
+        QVERIFY2(said.startsWith(QStringLiteral("В список отчетов не добавлены: «Акты выполненных работ».")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("файл занят другой программой")), qPrintable(said));
+        QVERIFY(writing.exec(QStringLiteral("ROLLBACK")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+    DialogAnswerer answers;
+    {
+        FCustomRep dialog(&form);
+        QAbstractItemModel *list = dialog.tableView->model();
+        QCOMPARE(list->rowCount(), 11);
+        QCOMPARE(list->data(list->index(10, 3)).toString(), QStringLiteral("Акты выполненных работ"));
+    }
+    QCOMPARE(answers.count(), 0);
+    QCOMPARE(m_db->rows("SELECT Ch || '|' || HideRep FROM CurrentReports WHERE RepName = 'reportAct'"), QStringList{"0|0"});
 }
 
 void TestFCustomRep::papersReadTheLogoThroughThePictureCheck_data()

@@ -7,6 +7,7 @@
 // closing note may appear on the way.
 
 #include "cutting/core/cuttingengine.h"
+#include "tests/support/patience.h"
 #include "cutting/core/cuttingrecords.h"
 #include "cutting/core/cuttingsettings.h"
 #include "cutting/core/workdatabase.h"
@@ -508,7 +509,7 @@ void TestFreshInstallation::papersOfTheShippedItems()
             }
             QProcess *editor = w->findChild<QProcess *>();
             QVERIFY(editor);
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(first).size() > 1000, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(first).size() > 1000, brvtest::kPatienceMs);
             QCOMPARE(editor->state(), QProcess::Running);
             editor->kill();
             editor->waitForFinished();

@@ -1,6 +1,7 @@
 // The item area of the order form: the five goods pages with their trailing rows, the
 // dependent columns, what a page writes to the orders database and the page switch.
 #include "database/orders/fcustom.h"
+#include "tests/support/patience.h"
 #include "database/reports/orderreports.h"
 #include "database/reports/reportframe.h"
 #include "tablekit/mymodel.h"
@@ -195,8 +196,8 @@ void TestItemTable::countTakesWholeNumbersOnly()
         DialogAnswerer answers;
         answers.button(QMessageBox::Ok);
         QTest::keyClick(count, Qt::Key_Return);
-        QTRY_VERIFY(!brvtest::openEditor<QLineEdit>(form.tableSf1));
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!brvtest::openEditor<QLineEdit>(form.tableSf1), brvtest::kPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
         QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«Кол.»: «2.5» не целое число.")),
                  qPrintable(answers.texts().first()));
     }
@@ -280,7 +281,7 @@ void TestItemTable::cellLeftAnyWayIsWorkedOut()
             QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
         else
             form.findChild<QLineEdit *>(QStringLiteral("Customer"))->setFocus();
-        QTRY_COMPARE(brvtest::cellText(form.tableSf1, 0, column), stored);
+        QTRY_COMPARE_WITH_TIMEOUT(brvtest::cellText(form.tableSf1, 0, column), stored, brvtest::kPatienceMs);
         QCoreApplication::processEvents();
         if (QLineEdit *next = brvtest::openEditor<QLineEdit>(form.tableSf1))
             QTest::keyClick(next, Qt::Key_Escape);
@@ -435,7 +436,7 @@ void TestItemTable::editsAfterPrintAreStored()
         showPage(form, page);
         runSteps(form, before);
         QTest::mouseClick(form.printButton, Qt::LeftButton);
-        QTRY_COMPARE(output.shown, QStringList{"Приложение №1(Заказ-счет)"});
+        QTRY_COMPARE_WITH_TIMEOUT(output.shown, QStringList{"Приложение №1(Заказ-счет)"}, brvtest::kPatienceMs);
         runSteps(form, after);
         // What was typed before and after printing is all on screen ...
         for (const QString &expected : shown) {

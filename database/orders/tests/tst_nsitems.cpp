@@ -1,6 +1,7 @@
 // The non-standard items window: its groups, what each stores and when, the calculation of
 // the checked items through to the cutting hand-over, and the editor run's hand-over files.
 #include "database/data/globals.h"
+#include "tests/support/patience.h"
 #include "database/orders/fcustom.h"
 #include "database/orders/fcustomcut.h"
 #include "database/orders/fcustomnsitems.h"
@@ -364,11 +365,11 @@ void TestNSItems::editorRunHandOver()
         QTest::mouseClick(window.someWork, Qt::LeftButton);
     }
     const QDir here(m_db->env().path(QString()));
-    QTRY_COMPARE_WITH_TIMEOUT(here.entryList({"brv-editor-*.args"}).size(), 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(here.entryList({"brv-editor-*.args"}).size(), 2, brvtest::kPatienceMs);
     QVERIFY(QFile(m_db->env().path("finish")).open(QIODevice::WriteOnly));
     // An editor's process object goes once its editor has ended.
     for (FCustomNSItemsFull *window : {&first, &second})
-        QTRY_VERIFY_WITH_TIMEOUT(window->findChildren<QProcess *>().isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChildren<QProcess *>().isEmpty(), brvtest::kPatienceMs);
     const QMap<QString, QStringList> expected{
         {QStringLiteral("10"), {"DrwEdit|1", "H|400", "ProtoPath|" + brv::protoPath() + "lib1/", "SVGPath|" + brv::custPrjPath() + "P10_",
                                 "W|600", "Ручка|2"}},
@@ -393,7 +394,7 @@ void TestNSItems::editorRunHandOver()
                                                           .arg(run + "/tmp.db", item, brv::protoPath() + "lib1/draw.smac")
                                                           .toUtf8());
         // The run's folder went with its editor.
-        QTRY_VERIFY(!QFileInfo::exists(run));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(run), brvtest::kPatienceMs);
     }
     QCOMPARE(seen, expected);
     QCOMPARE(answers.count(), 0);
@@ -424,7 +425,7 @@ void TestNSItems::itemEditsKeptAcrossEditorRun()
         QCOMPARE(brvtest::columnTexts(window.ElemTable, 4), (QStringList{"0", "1"}));
         QCOMPARE(window.findChildren<QProcess *>().size(), 1);
         // The editor's process object (and its run's folder) goes once the editor has ended.
-        QTRY_VERIFY_WITH_TIMEOUT(window.findChildren<QProcess *>().isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChildren<QProcess *>().isEmpty(), brvtest::kPatienceMs);
         brvtest::typeInto(window.ElemTable, 1, 10, QStringLiteral("150"));
         window.close();
     }

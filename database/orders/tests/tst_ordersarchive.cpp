@@ -402,7 +402,8 @@ void TestOrdersArchive::refusedArchives_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("because");
-    QTest::newRow("absolute name") << "absolute" << "т.к. файл /tmp/1.xml в архиве\nуказывает за пределы папки проектов";
+    // An absolute name into the test's own folder (%1), never into one other programs share.
+    QTest::newRow("absolute name") << "absolute" << "т.к. файл %1 в архиве\nуказывает за пределы папки проектов";
     QTest::newRow("climbing name") << "climbing" << "т.к. файл ../1.xml в архиве\nуказывает за пределы папки проектов";
     QTest::newRow("symbolic link") << "link" << "т.к. файл 1.xml в архиве\nуказывает за пределы папки проектов";
     QTest::newRow("damaged data") << "damaged" << "т.к. файл 1.xml в архиве поврежден";
@@ -420,6 +421,9 @@ void TestOrdersArchive::refusedArchives()
 {
     QFETCH(QString, kind);
     QFETCH(QString, because);
+    const QString absolute = QFileInfo(m_out->filePath(QStringLiteral("1.xml"))).absoluteFilePath();
+    if (kind == QLatin1String("absolute"))
+        because = because.arg(absolute);
     QVERIFY(m_db->exec({"INSERT INTO Customers (CustomID, CustNum, CustDate) VALUES (1, '15', '17.12.2026')"}));
     if (kind == QLatin1String("huge")) {
         // Drawings enough that their files, each within the bound of an entry, ask together
@@ -444,7 +448,7 @@ void TestOrdersArchive::refusedArchives()
         const QByteArray project("<project/>");
         // Names the writer would not take as they are; patched in below.
         if (kind == QLatin1String("absolute"))
-            zip.addFile(QStringLiteral("_tmp/1.xml"), project);
+            zip.addFile(QLatin1Char('_') + absolute.mid(1), project);
         else if (kind == QLatin1String("climbing"))
             zip.addFile(QStringLiteral("__/1.xml"), project);
         else if (kind == QLatin1String("link"))
@@ -467,7 +471,7 @@ void TestOrdersArchive::refusedArchives()
     }
     if (kind == QLatin1String("damaged"))
         bytes.replace("<project/>", "<pro ject>");
-    bytes.replace("_tmp/1.xml", "/tmp/1.xml");
+    bytes.replace((QLatin1Char('_') + absolute.mid(1)).toUtf8(), absolute.toUtf8());
     bytes.replace("__/1.xml", "../1.xml");
     if (kind == QLatin1String("huge") || kind == QLatin1String("large")) {
         // The declared size of every order file in the central directory.
@@ -503,7 +507,7 @@ void TestOrdersArchive::refusedArchives()
     QCOMPARE(m_db->value("SELECT COUNT(*) FROM Customers"), orders);
     QCOMPARE(QDir(brv::custPrjPath()).entryList(QDir::Files), before);
     QVERIFY(!QFile::exists(outside));
-    QVERIFY(!QFile::exists(QStringLiteral("/tmp/1.xml")) || kind != QLatin1String("absolute"));
+    QVERIFY(!QFile::exists(absolute));
 }
 
 void TestOrdersArchive::databaseFormsAreReadWhole_data()

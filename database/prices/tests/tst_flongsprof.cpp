@@ -1,6 +1,7 @@
 // The long items guide, driven as a user drives it: profiles above, the prices of the
 // current profile below.
 #include "database/prices/flongsprof.h"
+#include "tests/support/patience.h"
 #include "database/prices/guideeditors.h"
 #include "pricefixture.h"
 #include "tablekit/mymodel.h"
@@ -101,7 +102,7 @@ void TestLongsProf::newProfileWithItsPrices()
             DialogAnswerer refusal;
             refusal.button(QMessageBox::Ok);
             brvtest::typeInto(dialog.LongsProf, 2, 3, QStringLiteral("abc"));
-            QTRY_COMPARE(refusal.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(refusal.count(), 1, brvtest::kPatienceMs);
         }
         brvtest::typeInto(dialog.LongsProf, 2, 3, QStringLiteral("2 700"));
         brvtest::typeInto(dialog.LongsProf, 2, 9, QStringLiteral("12.5"));
@@ -113,7 +114,7 @@ void TestLongsProf::newProfileWithItsPrices()
             DialogAnswerer refusal;
             refusal.button(QMessageBox::Ok);
             brvtest::typeInto(dialog.LongsPrice, 0, 5, QStringLiteral("0"));
-            QTRY_COMPARE(refusal.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(refusal.count(), 1, brvtest::kPatienceMs);
             QVERIFY2(refusal.texts().first().startsWith(QStringLiteral("«Перевод из п.м.»: «0» вне допустимых пределов. "
                                                                        "Допустимо число больше 0")),
                      qPrintable(refusal.texts().first()));

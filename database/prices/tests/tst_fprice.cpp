@@ -1,4 +1,5 @@
 #include "database/prices/fprice.h"
+#include "tests/support/patience.h"
 #include "database/prices/guideeditors.h"
 #include "database/reports/pricelist.h"
 #include "database/reports/reportframe.h"
@@ -150,7 +151,7 @@ void TestPrice::newPriceWithSizes()
             DialogAnswerer refusal;
             refusal.button(QMessageBox::Ok);
             brvtest::typeInto(dialog.PriceTr, 1, 2, QStringLiteral("abc"));
-            QTRY_COMPARE(refusal.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(refusal.count(), 1, brvtest::kPatienceMs);
             QVERIFY2(refusal.texts().first().contains(QStringLiteral("«abc» не число")), qPrintable(refusal.texts().first()));
         }
         QTest::mouseClick(dialog.Close, Qt::LeftButton);
@@ -327,7 +328,7 @@ void TestPrice::findMovesToTheRow()
     brv::FPrice dialog;
     dialog.show();
     dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, brvtest::kPatienceMs));
     bool found = false;
     QTimer::singleShot(0, this, [&found] {
         auto *find = qobject_cast<FFindDialog *>(QApplication::activeModalWidget());
@@ -425,7 +426,7 @@ void TestPrice::doubleClickedPriceTakesWhatIsTyped()
     {
         brv::FPrice dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, brvtest::kPatienceMs));
         QTableView *view = dialog.Price;
         const QRect cell = view->visualRect(view->model()->index(0, 6));
         for (const QPoint &at : {cell.center(), cell.topLeft() + QPoint(6, cell.height() / 2),
@@ -435,7 +436,7 @@ void TestPrice::doubleClickedPriceTakesWhatIsTyped()
             QVERIFY(qobject_cast<QDoubleSpinBox *>(editor));
             QTest::keyClicks(editor, QStringLiteral("450"));
             QTest::keyClick(editor, Qt::Key_Return);
-            QTRY_COMPARE(view->model()->index(0, 6).data(Qt::EditRole).toDouble(), 450.0);
+            QTRY_COMPARE_WITH_TIMEOUT(view->model()->index(0, 6).data(Qt::EditRole).toDouble(), 450.0, brvtest::kPatienceMs);
             view->model()->setData(view->model()->index(0, 6), QStringLiteral("4500"));
         }
         pricesteps::typeNumber(view, 0, 6, QStringLiteral("450"));

@@ -1,5 +1,6 @@
 // The appliance and component price list, driven as a user drives it.
 #include "database/prices/ftxprice.h"
+#include "tests/support/patience.h"
 #include "database/prices/guideeditors.h"
 #include "pricefixture.h"
 #include "tablekit/mymodel.h"
@@ -116,7 +117,7 @@ void TestTxPrice::copyThenPasteWithTheKeysDuplicates()
     brv::FTxPrice dialog;
     dialog.show();
     dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, brvtest::kPatienceMs));
     brvtest::selectRows(dialog.TxPrice, {1});
     QTest::keyClick(dialog.TxPrice, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1\t1\tМойка Б\tнерж.\t120\tM2"));

@@ -1,4 +1,5 @@
 #include "database/prices/guideeditors.h"
+#include "tests/support/patience.h"
 #include "pricefixture.h"
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/tablesteps.h"
@@ -133,7 +134,7 @@ void TestGuideEditors::roundingStepStoredAsNumber()
         answers.button(QMessageBox::Ok);
         brvtest::typeInto(dialog.tableView(), 0, 2, typed);
         if (stored == QLatin1String("1")) {
-            QTRY_COMPARE(answers.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
             QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«Округлять до»: «abc» не число")),
                      qPrintable(answers.texts().first()));
         }

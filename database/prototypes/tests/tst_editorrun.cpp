@@ -2,6 +2,7 @@
 // and exit are reported. The editor is a shell script standing in the application folder.
 
 #include "calcfixture.h"
+#include "tests/support/patience.h"
 
 #include "database/data/globals.h"
 #include "database/prototypes/editorrun.h"
@@ -58,7 +59,7 @@ QStringList runFolders()
     do {                                                                                           \
         QVERIFY((fx).runFolder().startsWith(QDir::tempPath() + QStringLiteral("/brv-editor-")));   \
         QCOMPARE((fx).runMode(), QStringLiteral("700"));                                           \
-        QTRY_VERIFY(runFolders().isEmpty());                                                       \
+        QTRY_VERIFY_WITH_TIMEOUT(runFolders().isEmpty(), brvtest::kPatienceMs);                                                       \
     } while (false)
 
 } // namespace
@@ -91,7 +92,7 @@ void TestEditorRun::prototypeTestStartsEditorOnItsMacro()
 
     brv::runEditorPrototypeTest(7);
 
-    QTRY_COMPARE(fileBytes(fx.runCopy("tmp.smac")), kBom + QByteArray("newdoc(); AddProto(7,0,0,0); fitall(); EditProto(Last());"));
+    QTRY_COMPARE_WITH_TIMEOUT(fileBytes(fx.runCopy("tmp.smac")), kBom + QByteArray("newdoc(); AddProto(7,0,0,0); fitall(); EditProto(Last());"), brvtest::kPatienceMs);
     QCOMPARE(fx.editorArguments(), fx.runFolder() + QStringLiteral("/tmp.smac\n"));
     CHECK_RUN_FOLDER(fx);
     // The editor reads only the prototype's own library, rebuilt from the guide.
@@ -184,7 +185,7 @@ void TestEditorRun::batchWaitKeepsTheProgramAlive()
     connect(button, &QPushButton::clicked, [&clicks]() { ++clicks; });
     window.resize(300, 200);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, brvtest::kPatienceMs));
 
     // While the editor runs: the window repaints, the note answers Escape by staying, and a
     // click on the window does not start anything over the waiting run.

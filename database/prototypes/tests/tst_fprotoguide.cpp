@@ -1,4 +1,5 @@
 #include "database/data/globals.h"
+#include "tests/support/patience.h"
 #include "database/prototypes/fprotoguide.h"
 #include "tablekit/mymodel.h"
 #include "tablekit/universaldelegate.h"
@@ -25,7 +26,7 @@ namespace {
 void showAndWait(QWidget *dialog)
 {
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog, brvtest::kPatienceMs));
 }
 
 void selectProto(FProtoGuide &dialog, int row)

@@ -1,4 +1,5 @@
 #include "database/app/formregistry.h"
+#include "tests/support/patience.h"
 #include "database/data/globals.h"
 #include "database/prototypes/fplparsubst.h"
 #include "database/prototypes/fprotolibguide.h"
@@ -23,7 +24,7 @@ namespace {
 void showAndWait(QWidget *dialog)
 {
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog, brvtest::kPatienceMs));
 }
 } // namespace
 
@@ -260,7 +261,7 @@ void TestFProtoLibGuide::folderChoice()
     answerer.file(path).button(QMessageBox::Ok);
     const QRect rect = dialog.ProtoLib->visualRect(dialog.ProtoLib->model()->index(0, 5));
     QTest::mouseClick(dialog.ProtoLib->viewport(), Qt::LeftButton, {}, rect.center());
-    QTRY_COMPARE(answerer.pending(), titles.isEmpty() ? 1 : 0);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.pending(), titles.isEmpty() ? 1 : 0, brvtest::kPatienceMs);
     QCOMPARE(answerer.titles().mid(1), titles);
     QCOMPARE(brvtest::cellText(dialog.ProtoLib, 0, 4), stored);
     QTest::mouseClick(dialog.Close, Qt::LeftButton);

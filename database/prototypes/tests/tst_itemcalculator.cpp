@@ -1001,8 +1001,13 @@ void TestItemCalculator::formulasAsTyped_data()
     QTest::newRow("nested calls") << "Math.max(Math.min(S,600),100)*1,5" << "900";
     QTest::newRow("a quoted text") << "'1,5'.length*100" << "300";
     QTest::newRow("a condition") << "W > 500 ? W/2-1,5 : W" << "298.5";
+    QTest::newRow("a comment with a quote") << "// 5' на доску\nA*0,1" << "1050";
+    QTest::newRow("a call opened in a comment") << "/* f( */ A*0,1" << "1050";
+    QTest::newRow("a condition in a call") << "Math.max(W > 500 ? 0,5 : 2, 0) * 1000" << "500";
+    QTest::newRow("lines and a comment at the end") << "Math.max(\n  A/10,\n  500\n) // 10 %, не меньше 500" << "1050";
     QTest::newRow("a lone 0 and a comma") << "Math.max(A*0,1,500)" << "";
     QTest::newRow("one argument, two given") << "Math.round(A*1,5)" << "";
+    QTest::newRow("a Math call with blanks") << "Math . round(A*1,5)" << "";
     QTest::newRow("a run of commas") << "1,2,3" << "";
 }
 

@@ -1,6 +1,7 @@
 // The guides the prototype editor opens (constants, value lists, group parameters, materials
 // from the price list) and its file buttons, reached by clicking the editor's buttons.
 #include "common/appfolder.h"
+#include "tests/support/patience.h"
 #include "database/data/globals.h"
 #include "database/data/guidelookups.h"
 #include "database/prototypes/fprotoconstants.h"
@@ -276,7 +277,7 @@ void TestPrototypeGuides::editMacroStartsTheEditorOnTheFile()
         QFile file(log);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
     };
-    QTRY_COMPARE(written(), brv::protoPath() + QStringLiteral("kuhni/stol_d.smac"));
+    QTRY_COMPARE_WITH_TIMEOUT(written(), brv::protoPath() + QStringLiteral("kuhni/stol_d.smac"), brvtest::kPatienceMs);
     QCOMPARE(answers.count(), 1);
 }
 

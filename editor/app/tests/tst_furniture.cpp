@@ -4,6 +4,7 @@
 // menu. The library is written in the editor's own library format and its macro uses the
 // real script functions.
 #include "editor/app/mainwindow.h"
+#include "tests/support/patience.h"
 #include "editor/app/tests/plasteredroom.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/documentcommon.h"
@@ -158,9 +159,9 @@ void TestFurniture::initTestCase()
     m_window = new MainWindow();
     m_window->setGeometry(0, 0, 1600, 1000);
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window, brvtest::kPatienceMs));
     m_window->newDocument(true);
-    QTRY_VERIFY(view() && !view()->occtView().IsNull());
+    QTRY_VERIFY_WITH_TIMEOUT(view() && !view()->occtView().IsNull(), brvtest::kPatienceMs);
 }
 
 void TestFurniture::cleanupTestCase()
@@ -246,13 +247,13 @@ void TestFurniture::rebuiltPieceKeepsItsName()
     move(v, over);
     QTest::mouseDClick(v, Qt::LeftButton, {}, over);
     EditProtoDialog *dialog = nullptr;
-    QTRY_VERIFY((dialog = [] {
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = [] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *found = qobject_cast<EditProtoDialog *>(w))
                 if (found->isVisible())
                     return found;
         return static_cast<EditProtoDialog *>(nullptr);
-    }()));
+    }()), brvtest::kPatienceMs);
     QLineEdit *width = nullptr;
     for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
         if (edit->property("ParID").toInt() == 11)
@@ -298,7 +299,7 @@ void TestFurniture::placedDimensionIsSeen()
     BRepBndLib::AddOptimal(objectShape(dimension), box, false, false);
     QVERIFY2(qAbs(box.CornerMax().Y() + 300) < 1 && box.CornerMin().Y() < -600,
              qPrintable(QStringLiteral("%1 %2").arg(box.CornerMin().Y()).arg(box.CornerMax().Y())));
-    QTRY_VERIFY(m_window->historyText()->toPlainText().contains(QStringLiteral("Проставили размер Размер. Длина ")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->historyText()->toPlainText().contains(QStringLiteral("Проставили размер Размер. Длина ")), brvtest::kPatienceMs);
 }
 
 // A text or dimension a macro puts in a new document is seen at once, over the cabinet it
@@ -326,7 +327,7 @@ void TestFurniture::macroAnnotationsAreSeen()
                                                  .arg(annotation)
                                                  .toUtf8()));
     QVERIFY(m_window->runMacroFile(m_env.path(QStringLiteral("annotation.smac")), true, false));
-    QTRY_VERIFY(view() && !view()->occtView().IsNull());
+    QTRY_VERIFY_WITH_TIMEOUT(view() && !view()->occtView().IsNull(), brvtest::kPatienceMs);
     const TDF_Label object = macroAnalizer()->findObjectByName(name);
     QVERIFY(!object.IsNull());
     Handle(TPrsStd_AISPresentation) presentation;
@@ -396,7 +397,7 @@ void TestFurniture::shippedWardrobeStandsInTheRoom()
     QFETCH(bool, perspective);
     setPerspectiveViews(perspective);
     m_window->newDocument(true);
-    QTRY_VERIFY(view() && !view()->occtView().IsNull());
+    QTRY_VERIFY_WITH_TIMEOUT(view() && !view()->occtView().IsNull(), brvtest::kPatienceMs);
     myBrelvikView *v = view();
     v->applyPerspectiveSetting();
     const double sizeX = 3000, sizeY = 2000;
@@ -484,7 +485,7 @@ void TestFurniture::shippedWardrobeStandsInTheRoom()
         return count;
     };
     int seen = -1;
-    QTRY_VERIFY2_WITH_TIMEOUT((seen = previewPixels()) < 20, qPrintable(QString::number(seen)), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT((seen = previewPixels()) < 20, qPrintable(QString::number(seen)), brvtest::kPatienceMs);
     m_window->activeDocument()->setModified(false);
     setPerspectiveViews(false);
 }

@@ -1,6 +1,7 @@
 // The application object reports kernel failures that escape an event handler in the
 // "Критическая ошибка" box, drops the command under way and keeps running.
 #include "editor/app/guardedapplication.h"
+#include "tests/support/patience.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
@@ -88,14 +89,14 @@ private slots:
         brvtest::DialogAnswerer answerer;
         answerer.button(QMessageBox::Ok);
         QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
-        QTRY_COMPARE(answerer.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, brvtest::kPatienceMs);
         QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Критическая ошибка")});
         QCOMPARE(answerer.texts().first(), text);
 
         // The program carries on: the next event is handled normally.
         thrower.work = nullptr;
         QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
-        QTRY_COMPARE(thrower.handled, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(thrower.handled, 2, brvtest::kPatienceMs);
         QCOMPARE(answerer.count(), 1);
     }
 
@@ -123,7 +124,7 @@ private slots:
         brvtest::DialogAnswerer answerer;
         answerer.button(QMessageBox::Ok);
         QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
-        QTRY_COMPARE(answerer.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, brvtest::kPatienceMs);
         QCOMPARE(facade->commandDepth(), 0);
         QVERIFY(!document->HasOpenCommand());
         QCOMPARE(facade->objectTags().size(), 1);

@@ -3,6 +3,7 @@
 // recent projects and the Examples menu, the nine panels, the console answering a command
 // step, and the pictures every action names.
 #include "editor/app/actioncatalogue.h"
+#include "tests/support/patience.h"
 #include "editor/app/mainwindow.h"
 #include "editor/app/splash.h"
 #include "editor/core/applicationglobals.h"
@@ -90,7 +91,7 @@ void showActive(MainWindow &window)
 {
     window.show();
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, brvtest::kPatienceMs));
 }
 
 } // namespace
@@ -305,7 +306,7 @@ private slots:
         QVERIFY(window.historyText()->toPlainText().contains(QStringLiteral("Текущий вид - Вид спереди")));
 
         document->close();
-        QTRY_COMPARE(documentWindows(window).size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(documentWindows(window).size(), 0, brvtest::kPatienceMs);
         DialogAnswerer open;
         open.file(file);
         QTest::keySequence(&window, QKeySequence(QStringLiteral("Ctrl+O")));
@@ -315,7 +316,7 @@ private slots:
 
         showActive(window); // the file dialog had the keyboard
         QTest::keyClick(&window, Qt::Key_F12);
-        QTRY_VERIFY(QFile::exists(env.path("help-started")));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(env.path("help-started")), brvtest::kPatienceMs);
         closeQuietly(window);
     }
 
@@ -332,7 +333,7 @@ private slots:
         DialogAnswerer answerer;
         answerer.always(QMessageBox::Ok);
         macroAnalizer()->executeLine(QStringLiteral("loaddoc ") + MacroAnalizer::fileArgument(bad));
-        QTRY_COMPARE(documentWindows(window).size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(documentWindows(window).size(), 0, brvtest::kPatienceMs);
         QCOMPARE(window.recentPaths(), recentBefore);
         QVERIFY(answerer.texts().join('\n').contains(QStringLiteral("Не смогли открыть документ")));
         QVERIFY2(window.historyText()->toPlainText().contains(QStringLiteral("не удалось открыть документ ") + bad),
@@ -344,7 +345,7 @@ private slots:
         QVERIFY(documentWindows(window).first()->saveTo(good));
         documentWindows(window).first()->setModified(false);
         documentWindows(window).first()->close();
-        QTRY_COMPARE(documentWindows(window).size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(documentWindows(window).size(), 0, brvtest::kPatienceMs);
         window.updateRecentFiles(good);
         QCOMPARE(window.recentAction(0)->text(), QStringLiteral("1: ") + good + QLatin1Char(' ') + window.recentTimes().first());
         window.recentAction(0)->trigger();
@@ -393,7 +394,7 @@ private slots:
         DialogAnswerer answerer;
         answerer.always(QMessageBox::Ok);
         window.action(number)->trigger();
-        QTRY_COMPARE(answerer.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, brvtest::kPatienceMs);
         QCOMPARE(answerer.texts().at(0), QStringLiteral("Нет ни одного активного документа. Для начала необходимо "
                                                         "создать документ. Меню Файл -> Новый проект или открыть "
                                                         "существующий."));
@@ -563,9 +564,9 @@ private slots:
         showActive(*window);
         const QString history = window->historyText()->toPlainText();
         help->popup(window->mapToGlobal(QPoint(10, 10)));
-        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QVERIFY(QTest::qWaitForWindowExposed(help, brvtest::kPatienceMs));
         QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(check).center());
-        QTRY_VERIFY(!help->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!help->isVisible(), brvtest::kPatienceMs);
         showActive(*window);
         QTest::keySequence(window, QKeySequence(QStringLiteral("Ctrl+Shift+F11")));
         if (command.isEmpty()) {

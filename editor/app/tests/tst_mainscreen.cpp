@@ -2,6 +2,7 @@
 // panels where a user sees them, the two rendering actions switching the view to ray
 // tracing and back, and the object move commands reaching the view.
 #include "editor/app/mainwindow.h"
+#include "tests/support/patience.h"
 #include "editor/app/tests/plasteredroom.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/macroanalizer.h"
@@ -97,9 +98,9 @@ private slots:
         m_window = new MainWindow();
         m_window->resize(1280, 960);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window, brvtest::kPatienceMs));
         m_window->newDocument(true);
-        QTRY_VERIFY(view() && !view()->occtView().IsNull());
+        QTRY_VERIFY_WITH_TIMEOUT(view() && !view()->occtView().IsNull(), brvtest::kPatienceMs);
     }
 
     void cleanupTestCase()
@@ -188,13 +189,13 @@ private slots:
         const int documentsBefore = m_window->mdiArea()->height();
         drag(-100);
         QCOMPARE(history->height(), 160);
-        QTRY_VERIFY(m_window->mdiArea()->height() <= documentsBefore - 100);
-        QTRY_VERIFY(m_window->panel(MainWindow::HistoryPanel)->height() >= 160);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->mdiArea()->height() <= documentsBefore - 100, brvtest::kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->panel(MainWindow::HistoryPanel)->height() >= 160, brvtest::kPatienceMs);
         drag(-5000);
         QCOMPARE(history->height(), m_window->height() / 2);
         drag(5000);
         QCOMPARE(history->height(), 60);
-        QTRY_COMPARE(m_window->mdiArea()->height(), documentsBefore);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->mdiArea()->height(), documentsBefore, brvtest::kPatienceMs);
     }
 
     // A saved document carries the picture of its active view, which the open dialog's
@@ -291,7 +292,7 @@ private slots:
     {
         registerInteriorBuilders();
         m_window->newDocument(true);
-        QTRY_VERIFY(view() && !view()->occtView().IsNull());
+        QTRY_VERIFY_WITH_TIMEOUT(view() && !view()->occtView().IsNull(), brvtest::kPatienceMs);
         myBrelvikView *v = view();
         buildPlasteredRoom(3000, 2500, 2000);
         macroAnalizer()->viewaxo();
@@ -323,7 +324,7 @@ private slots:
         macroAnalizer()->saveDocument(saved);
         macroAnalizer()->executeLine(QStringLiteral("closedoc"));
         macroAnalizer()->executeLine(QStringLiteral("loaddoc ") + MacroAnalizer::fileArgument(saved));
-        QTRY_VERIFY(view() && !view()->occtView().IsNull());
+        QTRY_VERIFY_WITH_TIMEOUT(view() && !view()->occtView().IsNull(), brvtest::kPatienceMs);
         m_window->action("fastRender")->trigger();
         QVERIFY(drawn(view()->grabImage(false)) > 0.5);
         m_window->action("lines")->trigger();
@@ -488,7 +489,7 @@ private slots:
 
         // A document of its own, so the click meets this box alone.
         m_window->newDocument(true);
-        QTRY_VERIFY(view() && !view()->occtView().IsNull());
+        QTRY_VERIFY_WITH_TIMEOUT(view() && !view()->occtView().IsNull(), brvtest::kPatienceMs);
         // Held by itself: the area names no active window while the main window waits to
         // be activated again after a dialog.
         const QPointer<DocumentCommon> filledDocument = m_window->activeDocument();

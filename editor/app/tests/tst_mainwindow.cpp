@@ -2,6 +2,7 @@
 // start-up, the recent projects, the console panels, document windows and their close
 // question, and the handling of the command-line argument.
 #include "editor/app/mainwindow.h"
+#include "tests/support/patience.h"
 #include "tablekit/lineedit.h"
 #include "tablekit/simplebutton.h"
 #include <QMenu>
@@ -423,7 +424,7 @@ private slots:
         QCOMPARE(macroAnalizer()->activeDocumentWindow(), documents.at(1));
         documents.at(1)->setModified(false);
         documents.at(1)->close();
-        QTRY_COMPARE(documentWindows(*window).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(documentWindows(*window).size(), 1, brvtest::kPatienceMs);
         QCOMPARE(macroAnalizer()->activeDocument(), documents.at(0)->document());
         // Deleting the main window with a window still open leaves the facade without one.
         delete window;
@@ -473,7 +474,7 @@ private slots:
         discard.button(QMessageBox::Discard);
         QVERIFY(window.close());
         QCOMPARE(discard.count(), 1);
-        QTRY_COMPARE(documentWindows(window).size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(documentWindows(window).size(), 0, brvtest::kPatienceMs);
     }
 
     // Save in the close question saves the window that is closing, also when another
@@ -548,7 +549,7 @@ private slots:
         QVERIFY(source->saveTo(file));
         source->setModified(false);
         source->close();
-        QTRY_COMPARE(documentWindows(window).size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(documentWindows(window).size(), 0, brvtest::kPatienceMs);
 
         // Without a document the command's cancel warns before the dialog comes.
         DialogAnswerer open;
@@ -603,7 +604,7 @@ private slots:
         QVERIFY(QFile::copy(folder + QStringLiteral("/plan.bin"), bare));
         source->setModified(false);
         source->close();
-        QTRY_COMPARE(documentWindows(window).size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(documentWindows(window).size(), 0, brvtest::kPatienceMs);
 
         DialogAnswerer none;
         window.setCommandLine(QStringLiteral("loaddoc ") + MacroAnalizer::fileArgument(backup));
@@ -620,7 +621,7 @@ private slots:
         reload.button(QMessageBox::Yes);
         window.recentAction(0)->trigger();
         QCOMPARE(reload.titles(), QStringList{QStringLiteral("Открытие документа")});
-        QTRY_COMPARE(documentWindows(window).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(documentWindows(window).size(), 1, brvtest::kPatienceMs);
         QCOMPARE(documentWindows(window).first()->fileName(), backup);
 
         // A binary document without a suffix, chosen in the open dialog.
@@ -642,7 +643,7 @@ private slots:
         window.setCommandLine(QStringLiteral("loaddoc ") + MacroAnalizer::fileArgument(notes));
         window.sendClickedMacroExec();
         QCOMPARE(refused.texts().value(0), QStringLiteral("Не смогли открыть документ:\n%1\nнеизвестный формат файла").arg(notes));
-        QTRY_COMPARE(documentWindows(window).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(documentWindows(window).size(), 2, brvtest::kPatienceMs);
         QVERIFY(historyLines(window).contains(
             QStringLiteral("Результат: не удалось открыть документ %1: неизвестный формат файла").arg(notes)));
         QCOMPARE(macroAnalizer()->activeDocumentWindow()->fileName(), bare);
@@ -769,7 +770,7 @@ private slots:
             window.Init();
             QCOMPARE(documentWindows(window).size(), 1);
             QCOMPARE(macros, QStringList{env.path("autorun.smac")});
-            QTRY_COMPARE(roomDialogs, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(roomDialogs, 1, brvtest::kPatienceMs);
         } else if (file.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) {
             QCOMPARE(answerer.count(), 0);
             const QList<DocumentCommon *> documents = documentWindows(window);
@@ -777,13 +778,13 @@ private slots:
             QCOMPARE(documents.first()->fileName(), path);
             QCOMPARE(startupFile(), path);
             QCOMPARE(macros, QStringList{env.path("autorun.smac")});
-            QTRY_COMPARE(roomDialogs, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(roomDialogs, 1, brvtest::kPatienceMs);
             QCOMPARE(historyLines(window).last(), QStringLiteral("Ворпель - Мебельная мастерская 3.6"));
             QCOMPARE(window.recentPaths().first(), path);
         } else {
             // A macro: a window is made and closed again without a question, then the macro runs.
             QCOMPARE(answerer.count(), 0);
-            QTRY_COMPARE(documentWindows(window).size(), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(documentWindows(window).size(), 0, brvtest::kPatienceMs);
             QCOMPARE(macros, QStringList{path});
             QVERIFY(historyLines(window).contains(QStringLiteral("Результат: Текущий документ закрыт.")));
         }

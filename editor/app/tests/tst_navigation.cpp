@@ -2,6 +2,7 @@
 // start zoom, pan and rotation in the active view, and Enter on the console line while a
 // contour is edited completes the edit.
 #include "editor/app/mainwindow.h"
+#include "tests/support/patience.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/documentview.h"
 #include "editor/core/macroanalizer.h"
@@ -34,9 +35,9 @@ private slots:
         registerModelingBuilders();
         m_window->resize(1000, 800);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window, brvtest::kPatienceMs));
         m_window->newDocument(true);
-        QTRY_VERIFY(view() && !view()->occtView().IsNull());
+        QTRY_VERIFY_WITH_TIMEOUT(view() && !view()->occtView().IsNull(), brvtest::kPatienceMs);
     }
 
     void cleanupTestCase()

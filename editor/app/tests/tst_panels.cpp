@@ -1,6 +1,7 @@
 // Panel layouts of the main window: ".pan" files chosen by the user, the default layout of
 // Settings.db and the visibility of single panels.
 #include "editor/app/configdialog.h"
+#include "tests/support/patience.h"
 #include "editor/app/mainwindow.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/settingsstore.h"
@@ -37,7 +38,7 @@ private slots:
         m_window.reset(new MainWindow);
         m_window->resize(900, 700);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.data()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.data(), brvtest::kPatienceMs));
         setLastFolder(m_env->tempDir());
     }
     void cleanup()
@@ -114,8 +115,8 @@ void TestPanels::saveAndLoadFile()
     answers.file(tempPath(written));
     m_window->action(45)->trigger();
     QCOMPARE(answers.count(), 1);
-    QTRY_VERIFY(history->isVisible());
-    QTRY_COMPARE(m_window->size(), QSize(900, 700));
+    QTRY_VERIFY_WITH_TIMEOUT(history->isVisible(), brvtest::kPatienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), QSize(900, 700), brvtest::kPatienceMs);
 }
 
 void TestPanels::damagedFiles_data()
@@ -158,13 +159,13 @@ void TestPanels::defaultLayout()
              m_window->saveState(0));
     history->show();
     m_window->action(43)->trigger();
-    QTRY_VERIFY(!history->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!history->isVisible(), brvtest::kPatienceMs);
 
     // A new window starts with the stored layout.
     m_window->close();
     m_window.reset(new MainWindow);
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.data()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.data(), brvtest::kPatienceMs));
     QVERIFY(!m_window->panel(MainWindow::HistoryPanel)->isVisible());
 }
 

@@ -1,6 +1,7 @@
 // The viewer layer on the offscreen platform: cursors, the texture registry, object
 // materials and textures on shown objects, and the small start-up widgets.
 #include "editor/app/splash.h"
+#include "tests/support/patience.h"
 #include "editor/core/applicationglobals.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/imagetexture.h"
@@ -246,7 +247,7 @@ private slots:
         window->show();
         QWidget neverShown;
         window->finish(&neverShown);
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), brvtest::kPatienceMs);
 
         splash about(true);
         QStringList buttons;

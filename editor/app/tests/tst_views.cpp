@@ -1,5 +1,6 @@
 // On a real display the four views of a document window draw the document.
 #include "editor/core/applicationglobals.h"
+#include "tests/support/patience.h"
 #include "editor/core/documentcommon.h"
 #include "editor/core/documentview.h"
 #include "editor/core/objectlayout.h"
@@ -40,9 +41,9 @@ private slots:
         restoreObjectLook(box);
         presentationOf(box)->SetMode(1);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, brvtest::kPatienceMs));
         for (int i = 0; i < 4; ++i)
-            QTRY_VERIFY(!window.view(i)->occtView().IsNull());
+            QTRY_VERIFY_WITH_TIMEOUT(!window.view(i)->occtView().IsNull(), brvtest::kPatienceMs);
         window.fitAllViews();
 
         for (int i = 0; i < 4; ++i) {
@@ -83,9 +84,9 @@ private slots:
         DocumentCommon window(nullptr, QString(), false);
         window.resize(600, 400);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, brvtest::kPatienceMs));
         for (int i = 0; i < 4; ++i) {
-            QTRY_VERIFY(!window.view(i)->occtView().IsNull());
+            QTRY_VERIFY_WITH_TIMEOUT(!window.view(i)->occtView().IsNull(), brvtest::kPatienceMs);
             const QSurfaceFormat format = window.view(i)->windowHandle()->format();
             QVERIFY2(format.depthBufferSize() >= 24 && format.stencilBufferSize() >= 8,
                      qPrintable(QStringLiteral("view %1: depth %2 stencil %3").arg(i)
@@ -108,8 +109,8 @@ private slots:
         setTextAt(box, {ObjectPath::Properties, ObjectPath::TextureFile}, m_env.path("green.png"));
         applyObjectTexture(box);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(!window.view(0)->occtView().IsNull());
+        QVERIFY(QTest::qWaitForWindowExposed(&window, brvtest::kPatienceMs));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.view(0)->occtView().IsNull(), brvtest::kPatienceMs);
         window.fitAllViews();
         const Handle(V3d_View) view = window.view(0)->occtView();
         view->Redraw();
@@ -149,9 +150,9 @@ private slots:
         QVERIFY2(window.openError().isEmpty(), qPrintable(window.openError()));
         window.resize(900, 700);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, brvtest::kPatienceMs));
         const Handle(V3d_View) view = window.activeView()->occtView();
-        QTRY_VERIFY(!view.IsNull() && !view->Window().IsNull());
+        QTRY_VERIFY_WITH_TIMEOUT(!view.IsNull() && !view->Window().IsNull(), brvtest::kPatienceMs);
         view->FitAll(0.1);
         view->Redraw();
         const Handle(AIS_InteractiveContext) &context = window.context();

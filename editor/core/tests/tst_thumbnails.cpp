@@ -5,6 +5,8 @@
 #include "editor/core/settingsstore.h"
 #include "editor/core/thumbnailcache.h"
 #include "tests/support/dialoganswerer.h"
+#include "tests/support/permissions.h"
+#include "tests/support/sqlitefixture.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>
@@ -17,6 +19,8 @@
 
 #include <TDataStd_ByteArray.hxx>
 #include <TDataStd_Integer.hxx>
+
+#include <memory>
 
 namespace {
 
@@ -70,6 +74,8 @@ private slots:
     void cacheRows();
     void fileNamedTwiceMadeOnce();
     void failedInsertRollsBack();
+    void unusableCacheStillGivesThumbnails_data();
+    void unusableCacheStillGivesThumbnails();
     void cacheInTheUsersOwnFolder();
 
 private:
@@ -325,12 +331,79 @@ void TestThumbnails::failedInsertRollsBack()
     brvtest::DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
     const QMap<QString, QPixmap> result = cached({{known, "new", 10, 10}, {fresh, "new", 10, 10}});
-    QCOMPARE(answers.texts(), QStringList{"Не смогли создать кэш изображения."});
+    QCOMPARE(answers.count(), 1);
+    QVERIFY2(answers.texts().value(0).startsWith(QStringLiteral("Не смогли создать кэш изображения.\n")),
+             qPrintable(answers.texts().value(0)));
+    QVERIFY(answers.texts().value(0).endsWith(QStringLiteral("Эскизы строятся по файлам, без кэша.")));
     QCOMPARE(answers.titles(), QStringList{"Ошибка"});
-    // The update made before the failure is rolled back with it.
+    // The update made before the failure is rolled back with it; the thumbnails are made all
+    // the same.
     QCOMPARE(rows(), QStringList{"known.png|old|10x10"});
-    QVERIFY(result.contains(known));
+    QCOMPARE(result.keys(), (QStringList{fresh, known}));
+    QCOMPARE(result.value(fresh).size(), QSize(10, 10));
     QVERIFY(QApplication::overrideCursor() == nullptr);
+    // Said once while the cache refuses.
+    cached({{fresh, "newer", 10, 10}});
+    QCOMPARE(answers.count(), 1);
+}
+
+void TestThumbnails::unusableCacheStillGivesThumbnails_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a folder in its place") << "folder" << "Ошибка при подключении к базе данных ";
+    QTest::newRow("a read-only file") << "read-only" << "Не смогли создать таблицу кэша эскизов.\nбаза данных доступна только для чтения";
+    QTest::newRow("another editor writing it") << "locked" << "Не смогли создать кэш изображения.\nфайл занят другой программой";
+}
+
+// A cache that cannot be made or written costs no thumbnail: each is made from its file, and
+// the window says once what failed and why; nothing is left half written.
+void TestThumbnails::unusableCacheStillGivesThumbnails()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, said);
+    const QString red = writeImage("red.png", Qt::red, QSize(40, 20));
+    const QString blue = writeImage("blue.png", Qt::blue, QSize(20, 20));
+    std::unique_ptr<brvtest::PermissionsHonoured> honoured;
+    if (how == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(cacheFile()));
+    } else if (how == QLatin1String("read-only")) {
+        QVERIFY(brvtest::SqliteFixture::create(cacheFile(), {"CREATE TABLE Other(x)"}));
+        QVERIFY(QFile::setPermissions(cacheFile(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        honoured.reset(new brvtest::PermissionsHonoured);
+    } else {
+        cached({{red, "t", 10, 10}});
+    }
+    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other editor");
+    QSqlQuery *writing = nullptr;
+    if (how == QLatin1String("locked")) {
+        other.setDatabaseName(cacheFile());
+        QVERIFY(other.open());
+        writing = new QSqlQuery(other);
+        QVERIFY(writing->exec("BEGIN IMMEDIATE"));
+    }
+    brvtest::DialogAnswerer answers;
+    answers.always(QMessageBox::Ok);
+    const QMap<QString, QPixmap> result = cached({{red, "u", 20, 20}, {blue, "u", 20, 20}});
+    QCOMPARE(answers.count(), 1);
+    QVERIFY2(answers.texts().value(0).startsWith(said), qPrintable(answers.texts().value(0)));
+    QCOMPARE(result.keys(), (QStringList{blue, red}));
+    QCOMPARE(result.value(red).size(), QSize(20, 10));
+    QCOMPARE(result.value(red).toImage().pixelColor(10, 5).red() > 200, true);
+    QCOMPARE(result.value(blue).size(), QSize(20, 20));
+    if (writing) {
+        QVERIFY(writing->exec("ROLLBACK"));
+        delete writing;
+        QCOMPARE(rows(), QStringList{"red.png|t|10x10"});
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase("other editor");
+    honoured.reset();
+    if (how == QLatin1String("folder"))
+        QVERIFY(QDir(cacheFile()).removeRecursively());
+    else
+        QVERIFY(QFile::setPermissions(cacheFile(), QFile::ReadOwner | QFile::WriteOwner));
 }
 
 void TestThumbnails::cacheInTheUsersOwnFolder()

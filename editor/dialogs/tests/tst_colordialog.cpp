@@ -3,6 +3,7 @@
 // screen picker.
 
 #include <QtTest>
+#include "tests/support/patience.h"
 
 #include "tests/support/testenv.h"
 
@@ -259,7 +260,7 @@ void TestColorDialog::typingNameKeepsText()
 {
     Color_Dialog dialog(true);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, brvtest::kPatienceMs));
     auto *hex = dialog.findChild<QLineEdit *>(QStringLiteral("edit_hex"));
     hex->setFocus();
     hex->selectAll();

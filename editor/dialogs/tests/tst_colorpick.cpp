@@ -2,6 +2,7 @@
 // colour under the pointer follows it while it moves, the release ends the picking.
 
 #include <QtTest>
+#include "tests/support/patience.h"
 
 #include "editor/dialogs/colordialog.h"
 
@@ -37,13 +38,13 @@ void TestColorPick::picksWindowUnderPointer()
     const QColor orange(250, 120, 10), teal(0, 128, 128);
     QScopedPointer<QWidget> first(plainWindow(orange, QRect(700, 100, 100, 100)));
     QScopedPointer<QWidget> second(plainWindow(teal, QRect(700, 300, 100, 100)));
-    QVERIFY(QTest::qWaitForWindowExposed(first.data()));
-    QVERIFY(QTest::qWaitForWindowExposed(second.data()));
+    QVERIFY(QTest::qWaitForWindowExposed(first.data(), brvtest::kPatienceMs));
+    QVERIFY(QTest::qWaitForWindowExposed(second.data(), brvtest::kPatienceMs));
 
     Color_Dialog dialog(true);
     dialog.move(10, 10);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, brvtest::kPatienceMs));
     dialog.setColor(QColor(1, 2, 3));
     const auto pointerAt = [&dialog](QEvent::Type type, const QPoint &global) {
         QMouseEvent event(type, dialog.mapFromGlobal(global), global,
@@ -57,9 +58,9 @@ void TestColorPick::picksWindowUnderPointer()
 
     dialog.findChild<QPushButton *>(QStringLiteral("button_pick"))->click();
     QCOMPARE(dialog.cursor().shape(), Qt::CrossCursor);
-    QTRY_COMPARE(pointerAt(QEvent::MouseMove, QPoint(750, 150)), orange);
+    QTRY_COMPARE_WITH_TIMEOUT(pointerAt(QEvent::MouseMove, QPoint(750, 150)), orange, brvtest::kPatienceMs);
     // A loaded display may paint the second window later than it reports it exposed.
-    QTRY_COMPARE(pointerAt(QEvent::MouseMove, QPoint(750, 350)), teal);
+    QTRY_COMPARE_WITH_TIMEOUT(pointerAt(QEvent::MouseMove, QPoint(750, 350)), teal, brvtest::kPatienceMs);
     QCOMPARE(pointerAt(QEvent::MouseButtonRelease, QPoint(750, 350)), teal);
     QCOMPARE(dialog.cursor().shape(), Qt::ArrowCursor);
     // Picking ended with the release.

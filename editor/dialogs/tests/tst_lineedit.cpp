@@ -1,6 +1,7 @@
 // The line edit with side widgets and hint text, and the flat drop-down button.
 
 #include <QtTest>
+#include "tests/support/patience.h"
 
 #include "dialogsfixture.h"
 
@@ -139,7 +140,7 @@ void TestLineEdit::hintPaintedOnlyWhenEmptyAndUnfocused()
     other->setGeometry(0, 30, 200, 24);
     window.show();
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, brvtest::kPatienceMs));
     other->setFocus();
     const QImage plain = picture(edit);
     edit->setHintText(QStringLiteral("Введите команду"));

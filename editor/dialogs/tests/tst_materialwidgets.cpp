@@ -2,6 +2,7 @@
 // dialog and its extended material panel.
 
 #include <QtTest>
+#include "tests/support/patience.h"
 
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/testenv.h"
@@ -266,7 +267,7 @@ void TestMaterialWidgets::coefficients()
     retype(scaleY, typed);
     QCOMPARE(scaleY->text(), shown);
     if (!refusal.isEmpty()) {
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
         QVERIFY2(answers.texts().first().startsWith(refusal), qPrintable(answers.texts().first()));
     }
     m_document->NewCommand();
@@ -592,7 +593,7 @@ void TestMaterialWidgets::panelEditsRecord()
         brvtest::DialogAnswerer answers;
         answers.button(QMessageBox::Ok);
         retype(scaleX, QStringLiteral("abc"));
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
     }
     QCOMPARE(scaleX->text(), QStringLiteral("2,5"));
     QCOMPARE(record.look.scaleX, 2.5);

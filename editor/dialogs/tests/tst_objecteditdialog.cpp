@@ -2,6 +2,7 @@
 // and Cancel write into the document.
 
 #include <QtTest>
+#include "tests/support/patience.h"
 
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/testenv.h"
@@ -144,7 +145,7 @@ void TestObjectEditDialog::kindWithoutOwnDialog()
     // Cancel closes and deletes the window.
     auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
     QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, brvtest::kPatienceMs);
 }
 
 void TestObjectEditDialog::groupMemberOpensOutermostGroup()
@@ -195,7 +196,7 @@ void TestObjectEditDialog::okWithoutEditsLeavesDocumentIdentical()
     const QByteArray before = savedText(m_document, m_env.path(QStringLiteral("before.xml")));
     QPointer<QScrollArea> dialog = open(object);
     pressOk(dialog);
-    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, brvtest::kPatienceMs);
     const QByteArray after = savedText(m_document, m_env.path(QStringLiteral("after.xml")));
     QVERIFY(!before.isEmpty());
     QCOMPARE(after, before);
@@ -229,7 +230,7 @@ void TestObjectEditDialog::okWritesEverythingInOneUndoStep()
     dialog->findChild<QComboBox *>(QStringLiteral("rotate"))->setCurrentIndex(3);
 
     pressOk(dialog);
-    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, brvtest::kPatienceMs);
 
     QCOMPARE(::objectName(object), QStringLiteral("my_box"));
     int red = -1, green = -1, blue = -1;
@@ -259,7 +260,7 @@ void TestObjectEditDialog::cancelWritesNothing()
     dialog->findChild<QComboBox *>(QStringLiteral("rotate"))->setCurrentIndex(1);
     QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("scalex")), QStringLiteral("5"));
     dialog->close();
-    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, brvtest::kPatienceMs);
     QCOMPARE(savedText(m_document, m_env.path(QStringLiteral("after.xml"))), before);
 }
 

@@ -2,6 +2,7 @@
 // counts as a change, and what they write back.
 
 #include <QtTest>
+#include "tests/support/patience.h"
 
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/testenv.h"
@@ -123,7 +124,7 @@ void TestPropertyWidgets::coordinateEntry()
     retype(edit, typed);
     QCOMPARE(edit->text(), shown);
     if (!refusal.isEmpty()) {
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
         QVERIFY2(answers.texts().first().startsWith(refusal), qPrintable(answers.texts().first()));
     }
     double x, y, z;
@@ -163,7 +164,7 @@ void TestPropertyWidgets::negativeDiameterRefused()
         brvtest::DialogAnswerer answers;
         answers.button(QMessageBox::Ok);
         retype(edit, QStringLiteral("-20"));
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
         QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«Диаметр»: «-20» вне допустимых пределов.")),
                  qPrintable(answers.texts().first()));
     }

@@ -3,6 +3,7 @@
 // editor's own commands built; what they show and what OK writes.
 
 #include <QtTest>
+#include "tests/support/patience.h"
 
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/editorfixture.h"
@@ -213,7 +214,7 @@ void TestShapeEditDialogs::boxRebuiltInOneUndoStep()
     retype(numberField(dialog, 3), QStringLiteral("100"));
     retype(numberField(dialog, 0), QStringLiteral("-5"));
     pressOk(dialog);
-    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, brvtest::kPatienceMs);
     QVERIFY(near(boxOf(box), {-5, 0, 0, 100, 20, 30}));
     QCOMPARE(::objectName(box), QStringLiteral("полка"));
     QCOMPARE(document->GetAvailableUndos(), undos + 1);
@@ -278,14 +279,14 @@ void TestShapeEditDialogs::typedNumbers()
         retype(numberField(dialog, field), typed);
         QCOMPARE(numberField(dialog, field)->text(), shown);
         if (refused) {
-            QTRY_COMPARE(answers.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
             QVERIFY2(answers.texts().first().contains(QStringLiteral("«%1» не число").arg(typed))
                          || answers.texts().first().contains(QStringLiteral("вне допустимых пределов")),
                      qPrintable(answers.texts().first()));
         }
     }
     pressOk(dialog);
-    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, brvtest::kPatienceMs);
     QVERIFY2(near(boxOf(object), extent), qPrintable(QString::number(boxOf(object)[3])));
 }
 
@@ -295,7 +296,7 @@ void TestShapeEditDialogs::cylinderDiameter()
     QPointer<QScrollArea> dialog = open(last());
     retype(numberField(dialog, 6), QStringLiteral("20"));
     pressOk(dialog);
-    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, brvtest::kPatienceMs);
     QVERIFY(std::fabs(MeasureCommand().volume(QStringLiteral("Цилиндр"), m_editor.facade->rootLabel()) - 3141.59)
             < 0.01);
     // The same axis and height.
@@ -374,7 +375,7 @@ void TestShapeEditDialogs::curvesRebuilt()
     QPointer<QScrollArea> dialog = open(line);
     retype(numberField(dialog, 4), QStringLiteral("7"));
     pressOk(dialog);
-    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, brvtest::kPatienceMs);
     QVERIFY(std::fabs(MeasureCommand().length(QStringLiteral("Линия"), root) - std::sqrt(149.0)) < 1e-9);
 
     run(QStringLiteral("окружность2 0 0 0 0 0 1 10"));
@@ -382,7 +383,7 @@ void TestShapeEditDialogs::curvesRebuilt()
     dialog = open(circle);
     retype(numberField(dialog, 6), QStringLiteral("20"));
     pressOk(dialog);
-    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, brvtest::kPatienceMs);
     QVERIFY(near(boxOf(circle), {-10, -10, 0, 10, 10, 0}));
 
     int tag = 0;
@@ -395,7 +396,7 @@ void TestShapeEditDialogs::curvesRebuilt()
     QVERIFY(near(shownValues(dialog), {0, 0, 0, 100, 50, 0}));
     retype(numberField(dialog, 4), QStringLiteral("80"));
     pressOk(dialog);
-    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, brvtest::kPatienceMs);
     QVERIFY(near(boxOf(rectangle), {0, 0, 0, 100, 80, 0}));
 }
 
@@ -407,7 +408,7 @@ void TestShapeEditDialogs::okWithoutEditsKeepsTheShape()
     QPointer<QScrollArea> dialog = open(last());
     retype(numberField(dialog, 0), QStringLiteral("1.00000001"));
     pressOk(dialog);
-    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, brvtest::kPatienceMs);
     QVERIFY(objectShape(last()).IsSame(before));
 }
 
@@ -477,7 +478,7 @@ void TestShapeEditDialogs::groupExtractAndRemoval()
     // The last member out: the group goes and the dialog closes.
     list->setCurrentRow(0);
     extract->click();
-    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, brvtest::kPatienceMs);
     QVERIFY(!isObjectLabel(group));
     QVERIFY(isTopLevelObject(oldestObjectNamed(root, second)));
     QCOMPARE(m_editor.facade->commandDepth(), 0);
@@ -494,18 +495,18 @@ void TestShapeEditDialogs::groupRenameAndDisband()
     QPointer<QScrollArea> dialog = open(group);
     retype(dialog->findChild<QLineEdit *>(QStringLiteral("groupName")), QStringLiteral("мой шкаф"));
     dialog->close(); // Cancel keeps the old name
-    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, brvtest::kPatienceMs);
     QCOMPARE(::objectName(group), QStringLiteral("Группа"));
 
     dialog = open(group);
     retype(dialog->findChild<QLineEdit *>(QStringLiteral("groupName")), QStringLiteral("мой шкаф"));
     pressOk(dialog);
-    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, brvtest::kPatienceMs);
     QCOMPARE(::objectName(group), QStringLiteral("мой_шкаф"));
 
     dialog = open(group);
     dialog->findChild<QToolButton *>(QStringLiteral("disband"))->click();
-    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, brvtest::kPatienceMs);
     QVERIFY(!isObjectLabel(group));
     for (const QString &name : {"Бокс", "Бокс1", "Бокс2", "Бокс3", "Бокс4"}) {
         const TDF_Label box = oldestObjectNamed(root, name);

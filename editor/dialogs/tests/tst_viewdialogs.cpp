@@ -2,6 +2,7 @@
 // through the commands that open them where a command does.
 
 #include <QtTest>
+#include "tests/support/patience.h"
 
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/editorfixture.h"
@@ -131,7 +132,7 @@ void TestViewDialogs::rotateDialogAxes()
     QCOMPARE(editTexts(dialog), (QStringList{"0", "0", "0", "1", "0", "0"}));
     buttonNamed(dialog, QStringLiteral("Вращать"))->click();
     QCOMPARE(axis, (QVector<double>{0, 0, 0, 1, 0, 0, 10, 20, 30}));
-    QTRY_VERIFY(dialog.isNull()); // deletes itself on close
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), brvtest::kPatienceMs); // deletes itself on close
 
     // The shown text is rounded; the axis handed back is exact.
     QVector<double> exact{1.2345, 0, 0};
@@ -144,7 +145,7 @@ void TestViewDialogs::rotateDialogAxes()
     dialog = new RotateDialog(&cancelled);
     buttonNamed(dialog, QStringLiteral("Отмена"))->click();
     QCOMPARE(cancelled, (QVector<double>{1, 2, 3}));
-    QTRY_VERIFY(dialog.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), brvtest::kPatienceMs);
 }
 
 void TestViewDialogs::rotateDialogRefusesBadEntries()
@@ -152,7 +153,7 @@ void TestViewDialogs::rotateDialogRefusesBadEntries()
     QVector<double> axis{10, 20, 30};
     auto *dialog = new RotateDialog(&axis);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog, brvtest::kPatienceMs));
     const QList<QLineEdit *> edits = dialog->findChildren<QLineEdit *>();
     DialogAnswerer answerer;
     answerer.button(QMessageBox::Ok).button(QMessageBox::Ok).button(QMessageBox::Ok);
@@ -160,7 +161,7 @@ void TestViewDialogs::rotateDialogRefusesBadEntries()
     retype(edits[0], QStringLiteral("12,5"));
     QCOMPARE(edits[0]->property("DefValue").toDouble(), 12.5);
     retype(edits[0], QStringLiteral("abc"));
-    QTRY_COMPARE(answerer.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, brvtest::kPatienceMs);
     QCOMPARE(answerer.seen()[0].title, QStringLiteral("Ошибка"));
     QCOMPARE(answerer.seen()[0].text, QStringLiteral("Необходимо ввести число."));
     QCOMPARE(edits[0]->text(), QStringLiteral("12,50"));
@@ -172,7 +173,7 @@ void TestViewDialogs::rotateDialogRefusesBadEntries()
     retype(edits[3], QStringLiteral("1.5"));
     retype(edits[4], QStringLiteral("20"));
     buttonNamed(dialog, QStringLiteral("Вращать"))->click();
-    QTRY_COMPARE(answerer.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 2, brvtest::kPatienceMs);
     QCOMPARE(answerer.seen()[1].text,
              QStringLiteral("Вектор для поворота не может быть нулевой длины.\nИсправьте значения координат."));
     QVERIFY(dialog->isVisible());
@@ -489,7 +490,7 @@ void TestViewDialogs::imageSizeDefaultsAndPresets()
     }
     GetImageSizes dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, brvtest::kPatienceMs));
     auto *screen = dialog.findChild<QGroupBox *>(QStringLiteral("screenBox"));
     auto *manual = dialog.findChild<QGroupBox *>(QStringLiteral("manualBox"));
     // Clicking the checked group's own box leaves it checked; the other one swaps them.

@@ -3,6 +3,7 @@
 // checked on the files they write.
 
 #include <QtTest>
+#include "tests/support/patience.h"
 #include <QTemporaryDir>
 
 #include "tests/support/testenv.h"
@@ -219,7 +220,7 @@ void TestDrawingExport::init()
     m_window = macroAnalizer()->newDocumentWindow(true);
     m_window->setGeometry(0, 0, 1000, 700);
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window, brvtest::kPatienceMs));
     QVERIFY(view());
     // The view itself gets exactly 1000 x 700 pixels: the window is sized by what the view
     // lacks until the view has it, since a size taken before the window's last one arrived
@@ -230,9 +231,9 @@ void TestDrawingExport::init()
         m_window->resize(m_window->size() + QSize(1000, 700) - view()->size());
         return false;
     };
-    QTRY_VERIFY(fitted());
+    QTRY_VERIFY_WITH_TIMEOUT(fitted(), brvtest::kPatienceMs);
     QCOMPARE(view()->size(), QSize(1000, 700));
-    QTRY_VERIFY(!view()->occtView().IsNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!view()->occtView().IsNull(), brvtest::kPatienceMs);
     view()->activate(); // white background
     m_frame.history.clear();
 }

@@ -1,6 +1,7 @@
 // Export from a real viewer on the test display: the camera and the shown objects of a view
 // become a drawing, and the view's pixels become a cropped picture.
 #include <QtTest>
+#include "tests/support/patience.h"
 
 #include "editor/drawing/rastercapture.h"
 #include "editor/drawing/vectorexporter.h"
@@ -64,7 +65,7 @@ void TestViewerExport::initTestCase()
 {
     m_widget = new OcctWidget;
     m_widget->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_widget));
+    QVERIFY(QTest::qWaitForWindowExposed(m_widget, brvtest::kPatienceMs));
     Handle(Aspect_DisplayConnection) display = new Aspect_DisplayConnection();
     Handle(OpenGl_GraphicDriver) driver = new OpenGl_GraphicDriver(display);
     Handle(V3d_Viewer) viewer = new V3d_Viewer(driver);

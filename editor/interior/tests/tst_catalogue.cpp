@@ -2,6 +2,7 @@
 // thumbnails (which come after it), navigation with its history, the drag data and the
 // insert by double click.
 #include "editor/core/applicationglobals.h"
+#include "tests/support/patience.h"
 #include "editor/core/documentpreview.h"
 #include "editor/core/macroanalizer.h"
 #include "editor/core/objectlayout.h"
@@ -112,7 +113,7 @@ void TestCatalogue::shippedModelsShowTheirPictures()
     for (const QString &name : folders) {
         AddObjects panel(root + QLatin1Char('/') + name);
         panel.show();
-        QTRY_COMPARE(panel.thumbnailsPending(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(panel.thumbnailsPending(), 0, brvtest::kPatienceMs);
         ListBox *models = list(panel);
         for (int i = 0; i < models->count(); ++i) {
             ++listed;
@@ -323,7 +324,7 @@ void TestCatalogue::thumbnailsFollowTheListing()
         QCOMPARE(models->count(), count);
         QCOMPARE(models->item(count - 1)->text(), QStringLiteral("м29"));
         QVERIFY2(panel.thumbnailsPending() == count, pass);
-        QTRY_COMPARE(panel.thumbnailsPending(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(panel.thumbnailsPending(), 0, brvtest::kPatienceMs);
         for (int i = 0; i < count; ++i)
             QCOMPARE(models->item(i)->icon().pixmap(128, 128).size(), QSize(128, 64));
         QCOMPARE(cachedRows(), count);
@@ -335,11 +336,11 @@ void TestCatalogue::thumbnailsFollowTheListing()
     panel.clickNonSelectable(qobject_cast<QStandardItemModel *>(panel.findChild<QTreeView *>()->model())->item(0)->child(1)->index());
     QCOMPARE(panel.currentFolder(), models() + QStringLiteral("/Шкафы"));
     QCOMPARE(panel.thumbnailsPending(), 4);
-    QTRY_COMPARE(panel.thumbnailsPending(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(panel.thumbnailsPending(), 0, brvtest::kPatienceMs);
     QCOMPARE(texts(list(panel)), QStringList({"B", "D", "a", "c"}));
 
-    // A cache that refuses to store says so once, and the models stay listed without
-    // thumbnails.
+    // A cache that refuses to store says so once, and the models are listed with thumbnails
+    // made from their files.
     const QString other = models() + QStringLiteral("/Кухни/низ");
     for (int i = 0; i < count; ++i)
         QVERIFY(QFile::copy(withPreview, other + QStringLiteral("/н%1.xml").arg(i, 2, 10, QLatin1Char('0'))));
@@ -357,9 +358,13 @@ void TestCatalogue::thumbnailsFollowTheListing()
         AddObjects refused(other);
         refused.show();
         QCOMPARE(list(refused)->count(), count);
-        QTRY_COMPARE(refused.thumbnailsPending(), 0);
-        QCOMPARE(answers.texts(), QStringList{QStringLiteral("Не смогли создать кэш изображения.")});
+        QTRY_COMPARE_WITH_TIMEOUT(refused.thumbnailsPending(), 0, brvtest::kPatienceMs);
+        QCOMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().value(0).startsWith(QStringLiteral("Не смогли создать кэш изображения.\n")),
+                 qPrintable(answers.texts().value(0)));
         QCOMPARE(list(refused)->count(), count);
+        for (int i = 0; i < count; ++i)
+            QVERIFY2(!list(refused)->item(i)->icon().isNull(), qPrintable(list(refused)->item(i)->text()));
     }
     for (int i = 0; i < count; ++i) {
         QFile::remove(folder + QStringLiteral("/м%1.xml").arg(i, 2, 10, QLatin1Char('0')));

@@ -1,6 +1,7 @@
 // Prototype libraries read into the registry, prototypes placed and rebuilt by their
 // macros through the script functions, the parameter dialog, and the catalogue insert.
 #include "interiortestsupport.h"
+#include "tests/support/patience.h"
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
@@ -523,7 +524,7 @@ void TestPrototypes::dialogWidgets()
         shelves->findChild<QLineEdit *>()->selectAll();
         QTest::keyClicks(shelves, QStringLiteral("1000000000"));
         QTest::keyClick(shelves, Qt::Key_Return);
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
         QVERIFY2(answers.texts().first().contains(QStringLiteral("Верхний предел не задан, и число ограничено наибольшим "
                                                                  "вводимым: 999\u00A0999\u00A0999,99.")),
                  qPrintable(answers.texts().first()));
@@ -906,7 +907,7 @@ void TestPrototypes::integerEntryWithComma()
         QTest::keyClicks(shelves, QLatin1String(typed));
         QCOMPARE(shelves->text(), QLatin1String(typed));
         QTest::keyClick(shelves, Qt::Key_Return);
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
         QVERIFY2(answers.texts().first().contains(QStringLiteral("»: «%1» не ").arg(QLatin1String(typed))),
                  qPrintable(answers.texts().first()));
         QVERIFY2(answers.texts().first().endsWith(QStringLiteral("Оставлено прежнее значение: 7.")), qPrintable(answers.texts().first()));

@@ -1,6 +1,7 @@
 // The room of a document: room group and grids, active wall, the room command with and
 // without its dialog, and the dialog's own widgets.
 #include "interiortestsupport.h"
+#include "tests/support/patience.h"
 
 #include "editor/core/applicationglobals.h"
 #include "editor/core/builderregistry.h"
@@ -395,7 +396,7 @@ void TestRoom::dialogNewRoomDefaults()
     QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("walls_combo"))->currentText(), QStringLiteral("Штукатурка"));
     QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("walls_combo"))->count(), 2);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, brvtest::kPatienceMs));
     QVERIFY(!dialog.findChild<QComboBox *>(QStringLiteral("jointA"))->isVisible());
     // Ticking two neighbouring walls shows their corner, and the plan is painted.
     QTest::mouseClick(dialog.findChild<QCheckBox *>(QStringLiteral("use_back_check")), Qt::LeftButton);

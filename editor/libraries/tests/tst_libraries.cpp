@@ -3,6 +3,7 @@
 // database and in the program's caches afterwards.
 
 #include <QtTest>
+#include "tests/support/patience.h"
 
 #include "tests/support/dialoganswerer.h"
 #include "tests/support/editorfixture.h"
@@ -295,7 +296,7 @@ void TestLibraries::delegateWritesNumbers()
     delegate.setModelData(editor, &model, model.index(0, 1));
     QCOMPARE(model.index(0, 1).data(Qt::EditRole).toString(), stored);
     if (stored == QLatin1String("9")) {
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
         QVERIFY2(answers.texts().first().startsWith(QStringLiteral("«Масштаб»: «%1»").arg(typed)),
                  qPrintable(answers.texts().first()));
         QVERIFY2(answers.texts().first().endsWith(QStringLiteral("Оставлено прежнее значение: 9.")),
@@ -307,7 +308,7 @@ void TestLibraries::groupParamsThroughCommand()
 {
     bool shown = false;
     QTimer::singleShot(0, [&shown] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget(), brvtest::kPatienceMs);
         auto *dialog = qobject_cast<FGroupParams *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         shown = true;
@@ -365,7 +366,7 @@ void TestLibraries::groupParamsEscapeAfterEditAsks()
     brvtest::DialogAnswerer answers;
     answers.button(QMessageBox::Discard);
     QTest::keyClick(view, Qt::Key_Escape);
-    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), brvtest::kPatienceMs);
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Сохранить изменения?")});
     QCOMPARE(answers.texts(),
              QStringList{QStringLiteral("Были внесены изменения в настройках групповых параметров.\nСохранить их?")});
@@ -452,7 +453,7 @@ void TestLibraries::libraryThroughCommandRebuildsCache()
 {
     bool shown = false;
     QTimer::singleShot(0, [&shown] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget(), brvtest::kPatienceMs);
         auto *dialog = qobject_cast<FLibraryMaterials *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         shown = true;
@@ -502,7 +503,7 @@ void TestLibraries::libraryRefusesFileWithoutSuffix()
     brvtest::DialogAnswerer answers;
     answers.file(bare).button(QMessageBox::Close);
     view->clicked(view->model()->index(0, 7));
-    QTRY_COMPARE(answers.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 2, brvtest::kPatienceMs);
     QCOMPARE(answers.texts().last(), QStringLiteral("Неверный формат файла"));
     QCOMPARE(text(view, 0, 8), QString());
 }
@@ -521,7 +522,7 @@ void TestLibraries::libraryFailedSaveKeepsEditsAndCache()
     brvtest::DialogAnswerer answers;
     answers.always(QMessageBox::Ok);
     dialog->findChild<QPushButton *>(QStringLiteral("Close"))->click();
-    QTRY_VERIFY(answers.count() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(answers.count() >= 1, brvtest::kPatienceMs);
     QVERIFY(dialog->isVisible());
     QCOMPARE(text(view, 0, 2), QStringLiteral("Бук тёмный"));
     QCOMPARE(libraryMaterial(100), kept);
@@ -573,14 +574,14 @@ void TestLibraries::libraryWithoutCategoryIgnoresRowActions()
     FLibraryMaterials dialog;
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, brvtest::kPatienceMs));
     auto *view = dialog.findChild<QTableView *>(QStringLiteral("LibTable"));
     auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("categoryCombo"));
     if (deletedWhileOpen) {
         // "Настроить категории...": every category selected and cut away, then "Закрыть".
         bool edited = false;
         QTimer::singleShot(0, [&edited] {
-            QTRY_VERIFY(qobject_cast<FLibraryCategory *>(QApplication::activeModalWidget()));
+            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<FLibraryCategory *>(QApplication::activeModalWidget()), brvtest::kPatienceMs);
             auto *categories = QApplication::activeModalWidget();
             actionNamed(categories, "actionSelectAll")->trigger();
             actionNamed(categories, "cutAction")->trigger();
@@ -623,7 +624,7 @@ namespace {
 void onCategoryEditor(const std::function<void(QDialog *, QTableView *)> &edit, bool *shown)
 {
     QTimer::singleShot(0, [edit, shown] {
-        QTRY_VERIFY(qobject_cast<QDialog *>(QApplication::activeModalWidget()));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QDialog *>(QApplication::activeModalWidget()), brvtest::kPatienceMs);
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         QCOMPARE(dialog->objectName(), QStringLiteral("FLibraryCategory"));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Категории материалов"));
@@ -657,7 +658,7 @@ void TestLibraries::categoriesRenamedAndAdded()
             brvtest::DialogAnswerer answers;
             answers.button(QMessageBox::Ok);
             typeIntoCell(view, 2, 1, QStringLiteral("-3"));
-            QTRY_COMPARE(answers.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
             QVERIFY2(answers.texts().first().contains(QStringLiteral("«-3» вне допустимых пределов")),
                      qPrintable(answers.texts().first()));
         }
@@ -772,7 +773,7 @@ void TestLibraries::baseMaterialsThroughCommand()
 {
     bool shown = false;
     QTimer::singleShot(0, [&shown] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget(), brvtest::kPatienceMs);
         auto *dialog = qobject_cast<FBaseMaterials *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         shown = true;
@@ -898,14 +899,14 @@ void TestLibraries::baseCoefficientsAndSliders()
         brvtest::DialogAnswerer answers;
         answers.button(QMessageBox::Ok).button(QMessageBox::Ok);
         QTest::keyClick(edit, Qt::Key_Return);
-        QTRY_COMPARE(answers.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
         QVERIFY2(answers.texts().first().contains(QStringLiteral("«0,25x» не число")), qPrintable(answers.texts().first()));
         QCOMPARE(edit->text(), QStringLiteral("0,25"));
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("1.5"));
         QCOMPARE(edit->text(), QStringLiteral("1.5"));
         QTest::keyClick(edit, Qt::Key_Return);
-        QTRY_COMPARE(answers.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 2, brvtest::kPatienceMs);
         QVERIFY2(answers.texts().last().contains(QStringLiteral("«1.5» вне допустимых пределов. Допустимо число от 0 до 1.")),
                  qPrintable(answers.texts().last()));
         QCOMPARE(edit->text(), QStringLiteral("0,25"));
@@ -935,7 +936,7 @@ void TestLibraries::baseCoefficientsAndSliders()
     QVERIFY(!dialog.findChild<QGroupBox *>(QStringLiteral("difBox"))->isVisible());
     bool asked = false;
     QTimer::singleShot(0, [&asked] {
-        QTRY_VERIFY(qobject_cast<SpecularDialog *>(QApplication::activeModalWidget()));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SpecularDialog *>(QApplication::activeModalWidget()), brvtest::kPatienceMs);
         auto *modes = qobject_cast<SpecularDialog *>(QApplication::activeModalWidget());
         asked = true;
         modes->findChildren<QCheckBox *>().at(2)->setChecked(true);

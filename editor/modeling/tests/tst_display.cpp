@@ -2,6 +2,7 @@
 // colours.
 
 #include <QtTest>
+#include "tests/support/patience.h"
 
 #include "modelingfixture.h"
 #include "tests/support/testenv.h"
@@ -150,7 +151,7 @@ bool TestDisplay::picture(int box, int mode, Image_PixMap &pixmap) const
 {
     ViewWidget widget;
     widget.show();
-    if (!QTest::qWaitForWindowExposed(&widget))
+    if (!QTest::qWaitForWindowExposed(&widget, brvtest::kPatienceMs))
         return false;
     const Handle(V3d_Viewer) viewer = m_context->CurrentViewer();
     Handle(V3d_View) view = viewer->CreateView();

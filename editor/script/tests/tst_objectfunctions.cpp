@@ -475,6 +475,10 @@ void TestObjectFunctions::viewsOfADocumentWindow()
     QCOMPARE(displayMode(), char(1));
     QCOMPARE(result("try { SetProj(1, 2); } catch (e) { history(e.message.split('\\n')[0]); }"),
              QStringLiteral("Не хватает параметров для установки проекции вида."));
+    // A direction of no length is refused here as where the view is drawn, and changes nothing.
+    QCOMPARE(result("var r = 'kept'; try { SetProj(0, 0, 0); } catch (e) { r = 'refused'; }"
+                    "var p = GetProj(); history(r + ' ' + (Math.abs(p[0] - p[2]) < 1e-6 && p[0] != 0));"),
+             QStringLiteral("refused true"));
     window->setModified(false);
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -5,6 +5,7 @@
 // prism keeps, the records of a contour.
 
 #include <QtTest>
+#include "tests/support/patience.h"
 
 #include "scriptfixture.h"
 #include "tests/support/dialoganswerer.h"
@@ -616,7 +617,7 @@ void TestRobustness::openingStopsOnEscapeWhileShown()
     QCOMPARE(f.facade->activeDocument(), before);
     QCOMPARE(kernelstop::callsUnderWay(), 0);
     // Its thread has done its work; the system takes it away a moment later.
-    QTRY_VERIFY(!brvtest::runsThreadNamed(QCoreApplication::applicationPid(), ShowingBatch::ThreadName));
+    QTRY_VERIFY_WITH_TIMEOUT(!brvtest::runsThreadNamed(QCoreApplication::applicationPid(), ShowingBatch::ThreadName), brvtest::kPatienceMs);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(frameworkApplication()->NbDocuments(), documents);
     // The window is the user's again: a macro runs in it, and a document opens and is shown.

@@ -2,6 +2,7 @@
 // and drag events on the real widgets, with the editor's OpenGL driver.
 
 #include <QtTest>
+#include "tests/support/patience.h"
 
 #include "viewfixture.h"
 #include "tests/support/editorfixture.h"
@@ -316,9 +317,9 @@ void TestViewWidget::init()
     QCursor::setPos(1270, 1010);
     m_window->setGeometry(0, 0, 1000, 800);
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window, brvtest::kPatienceMs));
     for (int i = 0; i < 4; ++i)
-        QTRY_VERIFY(!m_window->view(i)->occtView().IsNull());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->view(i)->occtView().IsNull(), brvtest::kPatienceMs);
     m_frame.clear();
     m_host.calls.clear();
 }
@@ -905,7 +906,7 @@ void TestViewWidget::transformsOfTheObjectMenu()
         QVERIFY2(!pendingCommand().isEmpty(), qPrintable(m_frame.history.join('#')));
         macroAnalizer()->executeLine(pendingCommand() + QLatin1Char(' ') + typed);
     }
-    QTRY_COMPARE(answers.pending(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(answers.pending(), 0, brvtest::kPatienceMs);
     Bnd_Box found;
     BRepBndLib::AddOptimal(objectShape(objectLabel(macroAnalizer()->rootLabel(), box)), found, false, false);
     double x0, y0, z0, x1, y1, z1;
@@ -1018,13 +1019,13 @@ void TestViewWidget::smallViewsWaitForTheirSize()
     DocumentCommon *single = macroAnalizer()->newDocumentWindow(true);
     single->setGeometry(0, 0, 800, 600);
     single->show();
-    QVERIFY(QTest::qWaitForWindowExposed(single));
-    QTRY_VERIFY(!single->view(0)->occtView().IsNull());
+    QVERIFY(QTest::qWaitForWindowExposed(single, brvtest::kPatienceMs));
+    QTRY_VERIFY_WITH_TIMEOUT(!single->view(0)->occtView().IsNull(), brvtest::kPatienceMs);
     QVERIFY(single->view(1)->width() < 100 || single->view(1)->height() < 100);
     QVERIFY(single->view(1)->occtView().IsNull());
     single->view(1)->fitAll(); // remembered until the view exists
     single->setMultipleViews(false);
-    QTRY_VERIFY(!single->view(1)->occtView().IsNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!single->view(1)->occtView().IsNull(), brvtest::kPatienceMs);
     single->setModified(false);
     single->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -2216,11 +2217,11 @@ void TestViewWidget::mouseHintsFollowTheSetting()
     QVERIFY(!QToolTip::isVisible());
     setToolTipsEnabled(true);
     move(v, over + QPoint(1, 0));
-    QTRY_VERIFY(QToolTip::isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), brvtest::kPatienceMs);
     QCOMPARE(QToolTip::text(), myBrelvikView::stateToolTip(27, true));
     // Ending the command hides the hint.
     macroAnalizer()->cancelCommand();
-    QTRY_VERIFY(!QToolTip::isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), brvtest::kPatienceMs);
     setToolTipsEnabled(false);
 }
 

@@ -1,5 +1,6 @@
 // The OCCT viewer draws into a Qt widget on the test display and its pixels can be read back.
 #include <AIS_InteractiveContext.hxx>
+#include "tests/support/patience.h"
 #include <AIS_Shape.hxx>
 #include <Aspect_DisplayConnection.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -33,7 +34,7 @@ private slots:
     {
         OcctWidget widget;
         widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QVERIFY(QTest::qWaitForWindowExposed(&widget, brvtest::kPatienceMs));
 
         Handle(Aspect_DisplayConnection) display = new Aspect_DisplayConnection();
         Handle(OpenGl_GraphicDriver) driver = new OpenGl_GraphicDriver(display);

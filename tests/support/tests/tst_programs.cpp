@@ -1,5 +1,6 @@
 // Every program of the suite is built into the application folder, starts and keeps running.
 #include "tests/support/testenv.h"
+#include "tests/support/patience.h"
 #include "common/appfolder.h"
 
 #include <QProcess>
@@ -44,7 +45,7 @@ private slots:
             QFile file(maps);
             return file.open(QIODevice::ReadOnly) && file.readAll().contains("/qtbase_ru.qm");
         };
-        QTRY_VERIFY_WITH_TIMEOUT(mapped(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(mapped(), brvtest::kPatienceMs);
         process.kill();
         process.waitForFinished();
     }

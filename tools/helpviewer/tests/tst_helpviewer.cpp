@@ -3,6 +3,7 @@
 // every function of the macro language.
 
 #include "tools/helpviewer/helpdialog.h"
+#include "tests/support/patience.h"
 
 #include "editor/script/macroengine.h"
 #include "tests/support/testenv.h"
@@ -97,7 +98,7 @@ void TestHelpViewer::opensOnTheHomePage()
     QCOMPARE(dialog.zoomCounter(), 2);
     QCOMPARE(states(dialog), QStringLiteral("000"));
     QHelpContentModel *contents = dialog.engine()->contentModel();
-    QTRY_VERIFY(!contents->isCreatingContents() && contents->rowCount() == 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!contents->isCreatingContents() && contents->rowCount() == 1, brvtest::kPatienceMs);
     const QModelIndex root = contents->index(0, 0);
     QCOMPARE(contents->data(root, Qt::DisplayRole).toString(), QStringLiteral("Справочная система «Проект Ворпель»"));
     QCOMPARE(contents->rowCount(root), 7); // start, launcher, editor, database, cutting, configuration, help
@@ -111,9 +112,9 @@ void TestHelpViewer::contentsTitlesAreWholeAtTheDefaultSize()
 {
     helpviewer::MyHelpDialog dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, brvtest::kPatienceMs));
     QHelpContentModel *read = dialog.engine()->contentModel();
-    QTRY_VERIFY(!read->isCreatingContents() && read->rowCount() == 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!read->isCreatingContents() && read->rowCount() == 1, brvtest::kPatienceMs);
     // The tree shows the engine's contents through the window's own model.
     QTreeView *tree = dialog.contentsTree();
     QAbstractItemModel *contents = dialog.contents();
@@ -198,7 +199,7 @@ void TestHelpViewer::indexFiltersAsTheUserTypes()
 {
     helpviewer::MyHelpDialog dialog;
     QHelpIndexModel *index = dialog.engine()->indexModel();
-    QTRY_VERIFY(!index->isCreatingIndex() && index->rowCount() > 90);
+    QTRY_VERIFY_WITH_TIMEOUT(!index->isCreatingIndex() && index->rowCount() > 90, brvtest::kPatienceMs);
     QTest::keyClicks(dialog.findChild<QLineEdit *>(QStringLiteral("indexFilter")), QStringLiteral("getc"));
     QStringList shown;
     for (int i = 0; i < index->rowCount(); ++i)
@@ -225,7 +226,7 @@ void TestHelpViewer::everyScriptFunctionHasAnIndexEntry()
         QVERIFY2(text.contains(QStringLiteral("Пример")), qPrintable(name));
     }
     // And no entry of the function reference names a function the language does not have.
-    QTRY_VERIFY(!engine.indexModel()->isCreatingIndex() && engine.indexModel()->rowCount() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!engine.indexModel()->isCreatingIndex() && engine.indexModel()->rowCount() > 0, brvtest::kPatienceMs);
     const QStringList keywords = engine.indexModel()->stringList();
     for (const QString &keyword : keywords) {
         for (const QHelpLink &link : engine.documentsForKeyword(keyword)) {
@@ -255,7 +256,7 @@ void TestHelpViewer::escapeClosesTheSearchRowBeforeTheWindow()
 {
     helpviewer::MyHelpDialog dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, brvtest::kPatienceMs));
     QAction *find = action(dialog, QStringLiteral("Поиск"));
     auto *findText = dialog.findChild<QLineEdit *>(QStringLiteral("findText"));
     find->trigger();

@@ -4,6 +4,7 @@
 // on its orders list.
 
 #include "tools/launcher/launcherwindow.h"
+#include "tests/support/patience.h"
 
 #include "common/childprograms.h"
 
@@ -158,7 +159,7 @@ void TestLauncher::startsTheDatabaseProgram()
         QTest::mousePress(window.findChild<QLabel *>(trigger), Qt::LeftButton);
     }
     const QString argsFile = env.path(QStringLiteral("BrvBase.args"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(argsFile), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(argsFile), brvtest::kPatienceMs);
     const QString database = row == 0 ? QString() : root + QLatin1Char('/') + list->item(row)->text() + QStringLiteral(".db");
     arguments.replaceInStrings(QStringLiteral("<db>"), database);
     QCOMPARE(readFile(argsFile).split(QLatin1Char('\n'), Qt::SkipEmptyParts), arguments);
@@ -172,9 +173,9 @@ void TestLauncher::startsCuttingAndHelp()
     QVERIFY(writeStub(env, QStringLiteral("BrvHelp")));
     launcher::MainWindow window;
     QTest::mousePress(window.findChild<QLabel *>(QStringLiteral("labcut")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(env.path(QStringLiteral("BrvCutting.args"))), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(env.path(QStringLiteral("BrvCutting.args"))), brvtest::kPatienceMs);
     QTest::mousePress(window.findChild<QLabel *>(QStringLiteral("labhelp")), Qt::RightButton);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(env.path(QStringLiteral("BrvHelp.args"))), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(env.path(QStringLiteral("BrvHelp.args"))), brvtest::kPatienceMs);
     QCOMPARE(readFile(env.path(QStringLiteral("BrvCutting.args"))), QString());
     QCOMPARE(readFile(env.path(QStringLiteral("BrvHelp.args"))), QString());
 }
@@ -258,11 +259,11 @@ void TestLauncher::programEndingAtOnceIsSaid()
         // Said after the next program that fails, if at all: the end of this one is met first.
         QVERIFY(env.writeProgram(QStringLiteral("BrvBase"), "#!/bin/sh\nexit 4\n"));
         QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("baseOpen")), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
         QCOMPARE(answers.texts().value(0), brv::endedAtOnceText(env.path(QStringLiteral("BrvBase")), false, 4, QString()));
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, brvtest::kPatienceMs);
     QCOMPARE(answers.titles(), QStringList{QStringLiteral("Ошибка")});
     const QString text = answers.texts().value(0);
     if (script == "real") {
@@ -279,7 +280,7 @@ void TestLauncher::hoverHighlightsTile()
     TestEnv env;
     launcher::MainWindow window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, brvtest::kPatienceMs));
     auto *tile = window.findChild<QLabel *>(QStringLiteral("labcut"));
     // A point inside the rounded frame, left of the icon, where nothing else is drawn.
     const QPoint probe = tile->mapTo(&window, QPoint(tile->width() / 2, 3));
@@ -319,7 +320,7 @@ void TestLauncher::realDatabaseProgramOpensItsOrdersList()
     QTest::mousePress(window.findChild<QLabel *>(QStringLiteral("labbase")), Qt::LeftButton);
 
     qint64 pid = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((pid = runningProgram(program)) > 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT((pid = runningProgram(program)) > 0, brvtest::kPatienceMs);
     // The program is ended however the test ends: one left running would hold the test's
     // output open until its time limit.
     struct Ended
@@ -332,9 +333,12 @@ void TestLauncher::realDatabaseProgramOpensItsOrdersList()
     QCOMPARE(arguments.size(), 3);
     QCOMPARE(QFileInfo(arguments.at(1)).canonicalFilePath(), canonical);
     QCOMPARE(arguments.at(2), QStringLiteral("-l"));
-    QTRY_VERIFY2_WITH_TIMEOUT(openFiles(pid).contains(canonical),
+    // Seen open once is enough: the program's start opens the file for its checks, closes it
+    // and opens it again, and a wait that asked twice met it closed in between.
+    bool seenOpen = false;
+    QTRY_VERIFY2_WITH_TIMEOUT(seenOpen || (seenOpen = openFiles(pid).contains(canonical)),
                               qPrintable(QStringLiteral("open: %1").arg(openFiles(pid).join(QLatin1String(", ")))),
-                              30000);
+                              brvtest::kPatienceMs);
 }
 
 QTEST_MAIN(TestLauncher)
