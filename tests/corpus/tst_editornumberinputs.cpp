@@ -526,7 +526,7 @@ void TestEditorNumberInputs::pictureSizeDialog()
               [&](const QString &text) {
                   GetImageSizes dialog;
                   dialog.show();
-                  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+                  QVERIFY(QTest::qWaitForWindowExposed(&dialog, brvtest::kPatienceMs));
                   auto *manual = dialog.findChild<QGroupBox *>(QStringLiteral("manualBox"));
                   manual->setChecked(true);
                   dialog.findChild<QGroupBox *>(QStringLiteral("screenBox"))->setChecked(false);
