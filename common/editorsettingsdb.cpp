@@ -281,7 +281,8 @@ bool createEditorSettingsFile(const QString &file, QString *failure)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(temporary);
         if (!db.open())
-            reason = QStringLiteral("Ошибка при подключении к базе данных %1: %2.").arg(temporary, russianErrorText(db.lastError()));
+            reason = withReasonSentence(QStringLiteral("Ошибка при подключении к базе данных %1.").arg(temporary),
+                                        russianErrorText(db.lastError()));
         else
             created = createEditorSettingsTables(db, &reason);
         db.close();

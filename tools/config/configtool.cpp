@@ -83,12 +83,6 @@ struct PendingWrite
     bool open = false;
 };
 
-// The message of a write that failed, whole, with its reason when there is one.
-QString failureWithReason(const QString &failureText, const QString &reason)
-{
-    return brv::withReasonSentence(failureText, reason);
-}
-
 // Runs the updates in one transaction on the connection, opened on an existing file, and
 // leaves it open (pending->open) for the commit. A missing file is not created: the write
 // fails with its message instead. Every update must reach its row (or add it): one that
@@ -105,7 +99,7 @@ bool beginWrite(PendingWrite *pending, const QString &failureText, const QList<U
     // the reason, before it is written.
     const QString problem = brv::sqliteFileProblem(file);
     if (!problem.isEmpty()) {
-        warn(failureWithReason(failureText, problem));
+        warn(brv::withReasonSentence(failureText, problem));
         return false;
     }
     QSqlDatabase db = QSqlDatabase::database(pending->connection, false);
@@ -137,7 +131,7 @@ bool beginWrite(PendingWrite *pending, const QString &failureText, const QList<U
     if (!ok) {
         db.rollback();
         db.close();
-        warn(failureWithReason(failureText, reason));
+        warn(brv::withReasonSentence(failureText, reason));
         return false;
     }
     pending->open = true;
@@ -159,7 +153,7 @@ bool finishWrite(PendingWrite *pending, bool commit, const QString &failureText)
         db.rollback();
     db.close();
     if (commit && !ok)
-        warn(failureWithReason(failureText, reason));
+        warn(brv::withReasonSentence(failureText, reason));
     return ok;
 }
 
